@@ -75,6 +75,10 @@ std::string CutGbk(std::string_view gbk, std::size_t maxBytes) {
     return std::string(gbk.substr(0, end));
 }
 
+bool FaceIsAvailable(std::string_view faceName) {
+    return UsableFace(FaceFromGbk(faceName));
+}
+
 QFont MakeFont(const std::optional<FontDescription>& description) {
     QFont font = QApplication::font();
     if (!description) return font;

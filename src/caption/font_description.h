@@ -51,6 +51,10 @@ std::int32_t HeightToPoints(std::int32_t height, int dotsPerInch);
 // first zero byte.
 std::string CutGbk(std::string_view gbk, std::size_t maxBytes);
 
+// Whether a font can be made with this face (GBK), directly or through a substitution the shell
+// installed; any other face draws with the default GUI font.
+bool FaceIsAvailable(std::string_view faceName);
+
 // The font a control draws with; none, or a description that cannot be made, gives the default
 // GUI font. The escapement is not part of a QFont: painters rotate by it.
 QFont MakeFont(const std::optional<FontDescription>& description);

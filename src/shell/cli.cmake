@@ -1,4 +1,13 @@
 # quipcanvas-cli: info, decode and render for scripts and tests, without a window.
+# Its usage texts are one library, so the program and the man page below share them.
+add_library(quipcanvas_cli_usage STATIC cli_usage.cpp)
+target_include_directories(quipcanvas_cli_usage PUBLIC ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(quipcanvas_cli_usage PUBLIC project_options)
+
 add_executable(quipcanvas-cli cli_main.cpp cli_render.cpp)
-target_link_libraries(quipcanvas-cli PRIVATE quipcanvas_gui)
+target_link_libraries(quipcanvas-cli PRIVATE quipcanvas_gui quipcanvas_cli_usage)
 install(TARGETS quipcanvas-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# Writes the man page from the same texts (see packaging/).
+add_executable(cli_man_page cli_man_page.cpp)
+target_link_libraries(cli_man_page PRIVATE quipcanvas_cli_usage)

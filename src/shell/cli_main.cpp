@@ -15,6 +15,7 @@
 #include "picture/formats/picture_decoder.h"
 #include "picture/formats/picture_kind.h"
 #include "shell/cli_render.h"
+#include "shell/cli_usage.h"
 
 namespace qc {
 namespace {
@@ -25,27 +26,19 @@ constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
-constexpr const char* kUsage =
-    "Usage:\n"
-    "  quipcanvas-cli info FILE\n"
-    "      Prints the picture's kind (jpeg png bmp gif icon cursor pcx), width and height:\n"
-    "      KIND WIDTH HEIGHT\n"
-    "  quipcanvas-cli decode FILE OUT\n"
-    "      Writes the picture at its own size to OUT: PNG when OUT ends in .png, PAM\n"
-    "      (RGB_ALPHA, straight alpha) when it ends in .pam.\n"
-    "  quipcanvas-cli render [--template N | --picture FILE] [--caption TEXT]\n"
-    "      [--color '#RRGGBB'] [--size POINTS] [--bold|--no-bold] [--font FACE] [--box WxH]\n"
-    "      [--at X,Y] [--zoom N] -o OUT\n"
-    "      Draws a template or picture file with its caption as the window shows it, to OUT.\n"
-    "  quipcanvas-cli --help\n"
-    "\n"
-    "Exit status: 0 done, 1 the file is no picture or cannot be read or written,\n"
-    "2 wrong arguments.\n";
-
-int UsageError(const std::string& reason) {
+// A command's mistakes show that command's usage; anything else the whole usage.
+int UsageError(const std::string& reason, const CliCommand* command = nullptr) {
     if (!reason.empty()) std::fprintf(stderr, "quipcanvas-cli: %s\n", reason.c_str());
-    std::fputs(kUsage, stderr);
+    std::fputs((command ? CommandUsage(*command) : CliUsage()).c_str(), stderr);
     return kExitUsage;
+}
+
+bool AsksForHelp(int argc, char** argv) {
+    for (int i = 2; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") return true;
+    }
+    return false;
 }
 
 int Failure(const std::string& file, const std::string& reason) {
@@ -148,7 +141,8 @@ int RunInfo(const std::string& file) {
 
 int RunDecode(const std::string& file, const std::string& out) {
     const bool png = EndsWith(out, ".png");
-    if (!png && !EndsWith(out, ".pam")) return UsageError("decode: OUT must end in .png or .pam");
+    if (!png && !EndsWith(out, ".pam"))
+        return UsageError("decode: OUT must end in .png or .pam", FindCliCommand("decode"));
     auto bytes = ReadWholeFile(file);
     if (!bytes) return Failure(file, bytes.error());
     auto picture = DecodePicture(bytes.value());
@@ -171,15 +165,22 @@ int Run(int argc, char** argv) {
     if (argc < 2) return UsageError("");
     const std::string_view command = argv[1];
     if (command == "--help" || command == "-h") {
-        std::fputs(kUsage, stdout);
+        std::fputs(CliUsage().c_str(), stdout);
         return kExitOk;
     }
+    // render reads its own options: a value such as `--caption --help` is no request for help.
+    if (const CliCommand* known = FindCliCommand(command); known && command != "render") {
+        if (AsksForHelp(argc, argv)) {
+            std::fputs(CommandUsage(*known).c_str(), stdout);
+            return kExitOk;
+        }
+    }
     if (command == "info") {
-        if (argc != 3) return UsageError("info takes one FILE");
+        if (argc != 3) return UsageError("info takes one FILE", FindCliCommand("info"));
         return RunInfo(argv[2]);
     }
     if (command == "decode") {
-        if (argc != 4) return UsageError("decode takes FILE and OUT");
+        if (argc != 4) return UsageError("decode takes FILE and OUT", FindCliCommand("decode"));
         return RunDecode(argv[2], argv[3]);
     }
     if (command == "render") return RunRender(argc - 1, argv + 1);

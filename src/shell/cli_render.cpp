@@ -25,6 +25,7 @@
 #include "picture/picture_box.h"
 #include "picture/picture_handlers.h"
 #include "picture/template_catalog.h"
+#include "shell/cli_usage.h"
 #include "shell/control_geometry.h"
 #include "shell/controls.h"
 #include "shell/edit_box.h"
@@ -102,6 +103,12 @@ std::optional<std::int32_t> CurrentPoints(const TransLabel& caption) {
 void ApplyFace(Controls& ui, const std::string& face) {
     CaptionFont& font = ui.state->captionFont;
     font.name = CutGbk(GbkFromUtf8(face), kFaceNameMaxBytes);
+    // The caption still draws, as the window would, but a script should hear why it looks plain.
+    if (!FaceIsAvailable(*font.name))
+        std::fprintf(stderr,
+                     "quipcanvas-cli render: font '%s' is not installed; the caption is drawn "
+                     "with the fallback face\n",
+                     face.c_str());
     if (const auto points = CurrentPoints(*ui.caption)) font.size = *points;
     const auto& current = ui.caption->fontDescription();
     font.bold = current && current->weight >= 700 ? 1 : 0;
@@ -182,6 +189,10 @@ Result<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args) {
     RenderOptions o;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& option = args[i];
+        if (option == "--help" || option == "-h") {
+            o.help = true;
+            return o;
+        }
         if (option == "--bold" || option == "--no-bold") {
             o.bold = option == "--bold";
             continue;
@@ -249,6 +260,10 @@ int RunRender(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
     auto options = ParseRenderOptions(args);
     if (!options) return UsageError(options.error());
+    if (options->help) {
+        std::fputs(CommandUsage(*FindCliCommand("render")).c_str(), stdout);
+        return kExitOk;
+    }
     if (options->picturePath) {
         if (auto checked = CheckPicture(*options->picturePath); !checked)
             return Failure(checked.error());

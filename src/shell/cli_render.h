@@ -21,6 +21,7 @@ struct RenderOptions {
     std::optional<int> left, top;
     int zoomSteps = 0;  // positive zooms in, negative out
     std::string output;
+    bool help = false;  // --help: print the usage and draw nothing
 };
 
 // The options after the word "render"; the error is a one-line reason.

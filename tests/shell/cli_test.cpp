@@ -14,6 +14,7 @@
 #include "export/bmp_snapshot.h"
 #include "export/png_writer.h"
 #include "picture/formats/png_reader.h"
+#include "shell/cli_usage.h"
 
 namespace qc {
 namespace {
@@ -195,6 +196,49 @@ TEST_F(CliTest, HelpDocumentsEveryCommand) {
         for (const char* word : {"info FILE", "decode FILE OUT", "render", "--template N",
                                  "--picture FILE", "--box WxH", "--at X,Y", "-o OUT"})
             EXPECT_NE(outcome.out.find(word), std::string::npos) << word;
+    }
+}
+
+TEST_F(CliTest, CommandHelpPrintsThatCommandsUsage) {
+    const std::string png = writePng(alphaPicture()).string();
+    for (const CliCommand& command : CliCommands()) {
+        const std::string name(command.name);
+        // After other arguments the request still wins (render's option takes a value).
+        const std::vector<std::string> later =
+            name == "render" ? std::vector<std::string>{name, "--picture", png, "--help"}
+                             : std::vector<std::string>{name, png, "--help"};
+        const std::vector<std::vector<std::string>> cases = {{name, "--help"}, {name, "-h"}, later};
+        for (const auto& args : cases) {
+            const Outcome outcome = run(args);
+            EXPECT_EQ(outcome.exitCode, 0) << name << " " << args.back() << ": " << outcome.err;
+            EXPECT_EQ(outcome.out, CommandUsage(command)) << name;
+            EXPECT_EQ(outcome.err, "") << name;
+        }
+    }
+    EXPECT_EQ(files(), std::vector<fs::path>{png}) << "help wrote a file";
+}
+
+TEST_F(CliTest, RenderWithAMissingFaceSaysSoAndStillDraws) {
+    struct Case {
+        const char* face;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"No Such Face Anywhere", true},
+        {"Noto Sans CJK SC", false},
+        {"宋体", false},  // the substitution the program installs
+    };
+    for (const Case& c : cases) {
+        const fs::path out = m_dir / "face.png";
+        const Outcome outcome = run(
+            {"render", "--template", "3", "--caption", "字", "--font", c.face, "-o", out.string()});
+        EXPECT_EQ(outcome.exitCode, 0) << c.face << ": " << outcome.err;
+        const bool warned = outcome.err.find(std::string("font '") + c.face +
+                                             "' is not installed") != std::string::npos;
+        EXPECT_EQ(warned, c.warned) << c.face << ": " << outcome.err;
+        const std::string text = ReadText(out);
+        EXPECT_TRUE(ReadPng(Bytes(text.begin(), text.end()))) << c.face;
+        fs::remove(out);
     }
 }
 

@@ -1,0 +1,224 @@
+#include "shell/cli_usage.h"
+
+#include <algorithm>
+#include <array>
+
+namespace qc {
+namespace {
+
+constexpr std::string_view kProgram = "quipcanvas-cli";
+constexpr std::size_t kLineWidth = 80;
+
+constexpr std::array<CliOption, 1> kHelpOnly = {{
+    {"--help, -h", "Prints this usage and exits."},
+}};
+
+constexpr std::array<std::string_view, 1> kInfoExamples = {
+    "quipcanvas-cli info photo.jpg",
+};
+
+constexpr std::array<std::string_view, 2> kDecodeExamples = {
+    "quipcanvas-cli decode funny.gif first-frame.png",
+    "quipcanvas-cli decode icon.ico icon.pam",
+};
+
+constexpr std::array<CliOption, 12> kRenderOptions = {{
+    {"--template N", "Shows template N (0..37, in the order of the template list)."},
+    {"--picture FILE",
+     "Shows the picture in FILE at its own size, as dropping the file on the picture area "
+     "does. Excludes --template."},
+    {"--caption TEXT", "The caption's text (UTF-8); '' for none."},
+    {"--color '#RRGGBB'", "The caption's colour."},
+    {"--size POINTS", "The caption's size, 1..95 points."},
+    {"--bold, --no-bold", "Draws the caption bold (as the window starts) or not."},
+    {"--font FACE",
+     "The caption's font face. A face that is not installed is reported on standard error and "
+     "the caption is drawn with the fallback face."},
+    {"--box WxH", "The size of the caption's box, each side 1..500 pixels."},
+    {"--at X,Y", "The caption box's top-left corner in the picture area, -32627..32627."},
+    {"--zoom N",
+     "Zooms the picture N steps of a tenth: in when positive, out when negative, "
+     "-100..100."},
+    {"-o OUT",
+     "The file to write: a PNG when OUT ends in .png, a JPEG as 保存到桌面 saves when it ends "
+     "in .jpg, a BMP when it ends in .bmp. Required."},
+    {"--help, -h", "Prints this usage and exits."},
+}};
+
+constexpr std::array<std::string_view, 3> kRenderExamples = {
+    "quipcanvas-cli render --template 27 --caption 测试 -o out.png",
+    "quipcanvas-cli render --picture photo.jpg --caption 你好 --color '#ff0000' -o meme.jpg",
+    "quipcanvas-cli render --template 0 --zoom -3 --caption '' -o small.bmp",
+};
+
+constexpr std::array<CliCommand, 3> kCommands = {{
+    {"info", "FILE",
+     "Prints the picture's kind (jpeg png bmp gif icon cursor pcx), width and height: KIND "
+     "WIDTH HEIGHT",
+     kHelpOnly, kInfoExamples},
+    {"decode", "FILE OUT",
+     "Writes the picture at its own size to OUT: PNG when OUT ends in .png, PAM (RGB_ALPHA, "
+     "straight alpha) when it ends in .pam.",
+     kHelpOnly, kDecodeExamples},
+    {"render",
+     "[--template N | --picture FILE] [--caption TEXT] [--color '#RRGGBB'] [--size POINTS] "
+     "[--bold|--no-bold] [--font FACE] [--box WxH] [--at X,Y] [--zoom N] -o OUT",
+     "Draws a template or picture file with its caption as the window shows it, to OUT.",
+     kRenderOptions, kRenderExamples},
+}};
+
+constexpr std::string_view kExitStatus =
+    "0 done, 1 the file is no picture or cannot be read or written, 2 wrong arguments.";
+
+// Characters as a terminal counts them: UTF-8 continuation bytes take no column.
+std::size_t Columns(std::string_view text) {
+    return std::size_t(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+// The next word of `text`, taken off it; a bracketed group such as "[--color '#RRGGBB']" is one
+// word, so a synopsis never breaks inside an option.
+std::string_view NextWord(std::string_view& text) {
+    std::size_t end = 0;
+    int depth = 0;
+    for (; end < text.size(); ++end) {
+        if (text[end] == '[') ++depth;
+        if (text[end] == ']') --depth;
+        if (text[end] == ' ' && depth <= 0) break;
+    }
+    const std::string_view word = text.substr(0, end);
+    text = text.substr(std::min(end + 1, text.size()));
+    return word;
+}
+
+// Word-wraps `text` to the line width; the first line starts at column `first` (the caller has
+// written what comes before), later lines are indented by `indent` spaces.
+std::string Wrap(std::string_view text, std::size_t first, std::size_t indent) {
+    std::string out;
+    std::size_t column = first;
+    bool lineEmpty = true;
+    while (!text.empty()) {
+        const std::string_view word = NextWord(text);
+        if (word.empty()) continue;
+        if (!lineEmpty && column + 1 + Columns(word) > kLineWidth) {
+            out += '\n';
+            out.append(indent, ' ');
+            column = indent;
+            lineEmpty = true;
+        }
+        if (!lineEmpty) {
+            out += ' ';
+            ++column;
+        }
+        out += word;
+        column += Columns(word);
+        lineEmpty = false;
+    }
+    return out;
+}
+
+// The command's synopsis line, written from column `start`; continued lines indent by four.
+std::string Synopsis(const CliCommand& command, std::size_t start, std::size_t indent) {
+    const std::string head = std::string(kProgram) + " " + std::string(command.name) + " ";
+    return head + Wrap(command.arguments, start + Columns(head), indent + 4);
+}
+
+// roff takes a leading dot or quote as a request and a backslash as an escape; "-" must be
+// "\-" to stay a hyphen-minus that can be searched for and pasted.
+std::string Roff(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\\')
+            out += "\\e";
+        else if (c == '-')
+            out += "\\-";
+        else
+            out += c;
+    }
+    if (!out.empty() && (out[0] == '.' || out[0] == '\'')) out.insert(0, "\\&");
+    return out;
+}
+
+}  // namespace
+
+std::span<const CliCommand> CliCommands() {
+    return kCommands;
+}
+
+const CliCommand* FindCliCommand(std::string_view name) {
+    for (const CliCommand& command : kCommands)
+        if (command.name == name) return &command;
+    return nullptr;
+}
+
+std::string CliUsage() {
+    std::string out = "Usage:\n";
+    for (const CliCommand& command : kCommands) {
+        out += "  " + Synopsis(command, 2, 2) + "\n";
+        out += "      " + Wrap(command.summary, 6, 6) + "\n";
+    }
+    out += "  " + std::string(kProgram) + " COMMAND --help\n";
+    out += "      Prints the usage of one command, with its options.\n";
+    out += "  " + std::string(kProgram) + " --help\n";
+    out += "\nExamples:\n";
+    for (const CliCommand& command : kCommands)
+        out += "  " + std::string(command.examples.front()) + "\n";
+    out += "\nExit status: " + Wrap(kExitStatus, 13, 0) + "\n";
+    return out;
+}
+
+std::string CommandUsage(const CliCommand& command) {
+    std::string out = "Usage: " + Synopsis(command, 7, 0) + "\n";
+    out += Wrap(command.summary, 0, 0) + "\n\nOptions:\n";
+    constexpr std::size_t kHelpColumn = 22;
+    for (const CliOption& option : command.options) {
+        std::string line = "  " + std::string(option.spelling);
+        if (Columns(line) + 2 > kHelpColumn) {
+            line += "\n";
+            line.append(kHelpColumn, ' ');
+        } else {
+            line.append(kHelpColumn - Columns(line), ' ');
+        }
+        out += line + Wrap(option.help, kHelpColumn, kHelpColumn) + "\n";
+    }
+    out += "\nExamples:\n";
+    for (std::string_view example : command.examples) out += "  " + std::string(example) + "\n";
+    out += "\nExit status: " + Wrap(kExitStatus, 13, 0) + "\n";
+    return out;
+}
+
+std::string CliManPage(std::string_view version, std::string_view date) {
+    std::string out;
+    out += ".TH QUIPCANVAS-CLI 1 \"" + std::string(date) + "\" \"Quipcanvas " +
+           std::string(version) + "\" \"User Commands\"\n";
+    out +=
+        ".SH NAME\nquipcanvas\\-cli \\- read pictures and draw memes as Quipcanvas does, "
+        "without a window\n";
+    out += ".SH SYNOPSIS\n";
+    for (const CliCommand& command : kCommands)
+        out += ".B quipcanvas\\-cli " + Roff(command.name) + "\n" + Roff(command.arguments) +
+               "\n.br\n";
+    out += ".B quipcanvas\\-cli\nCOMMAND \\-\\-help\n.br\n.B quipcanvas\\-cli \\-\\-help\n";
+    out +=
+        ".SH DESCRIPTION\n"
+        "Reads picture files with the readers of quipcanvas(1) and draws a template or a "
+        "picture with its caption exactly as the Quipcanvas window shows it, for scripts and "
+        "tests.\n";
+    out += ".SH COMMANDS\n";
+    for (const CliCommand& command : kCommands) {
+        out += ".SS " + Roff(command.name) + "\n.B quipcanvas\\-cli " + Roff(command.name) + "\n" +
+               Roff(command.arguments) + "\n.PP\n" + Roff(command.summary) + "\n";
+        for (const CliOption& option : command.options)
+            out += ".TP\n.B " + Roff(option.spelling) + "\n" + Roff(option.help) + "\n";
+    }
+    out += ".SH EXIT STATUS\n" + Roff(kExitStatus) + "\n";
+    out += ".SH EXAMPLES\n";
+    for (const CliCommand& command : kCommands)
+        for (std::string_view example : command.examples)
+            out += ".PP\n.nf\n" + Roff(example) + "\n.fi\n";
+    out += ".SH SEE ALSO\n.BR quipcanvas (1)\n";
+    return out;
+}
+
+}  // namespace qc
