@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "shell/command_line_file.h"
 #include "shell/fatal_error.h"
 #include "shell/font_substitution.h"
 #include "shell/main_window.h"
@@ -45,6 +46,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     QApplication app(argc, argv);
+    // A file named on the command line is relative to where the user was, not to our folder.
+    const QString dropText = qc::CommandLineDropText(app.arguments(), QDir::currentPath());
     QDir::setCurrent(QCoreApplication::applicationDirPath());
     qc::SubstituteFonts();
 
@@ -56,6 +59,7 @@ int main(int argc, char** argv) {
         for (int size : {16, 32, 48, 128})
             icon.addFile(QStringLiteral(":/icon/quipcanvas-%1.png").arg(size), QSize(size, size));
         window.setWindowIcon(icon);
+        qc::OpenCommandLineFiles(window.controls(), dropText);
         window.centreOnScreen();
         if (std::getenv("QC_QUIT_ON_FIRST_PAINT")) QuitAfterFirstPaint(window);
         window.show();

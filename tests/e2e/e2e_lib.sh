@@ -25,10 +25,11 @@ wait_for() {
     done
 }
 
-# Starts the program with an empty home and sets WINDOW to its main window.
+# Starts the program with an empty home and the arguments given, and sets WINDOW to its main
+# window.
 start_app() {
     mkdir -p "$WORK/home"
-    HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" "$QC_APP" &
+    HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" "$QC_APP" "$@" &
     APP_PID=$!
     wait_for 15 xdotool search --onlyvisible --name '^Quipcanvas$' || fail "no window appeared"
     WINDOW=$(xdotool search --onlyvisible --name '^Quipcanvas$' | head -n 1)

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace qc {
+
+struct Controls;
+
+// The files named on the program's command line (`quipcanvas photo.jpg`, or a file manager's
+// "Open with") as a dropped-file text, each path made absolute against `startFolder`, the folder
+// the program was started from. `arguments` starts with the program's name; QApplication has
+// already taken out its own options. Empty when no file is named.
+QString CommandLineDropText(const QStringList& arguments, const QString& startFolder);
+
+// Hands the files to the picture area exactly as a drop of them would; a text naming no picture
+// leaves the window as it starts.
+void OpenCommandLineFiles(Controls& ui, const QString& dropText);
+
+}  // namespace qc
