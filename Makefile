@@ -11,7 +11,7 @@ BUILD := build-asan
 CMAKE_FLAGS += -DQC_SANITIZE=ON
 endif
 
-.PHONY: all deps configure build run test install fuzz bench format clean
+.PHONY: all deps configure build run test install package fuzz bench format clean
 
 all: build
 
@@ -39,6 +39,12 @@ test: build
 
 install: build
 	@cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A .deb of the program in this folder, for `apt-get install ./quipcanvas_*.deb`.
+package: build
+	@cd $(BUILD) && cpack -G DEB -B $(CURDIR)/$(BUILD)/deb >/dev/null
+	@cp $(BUILD)/deb/quipcanvas_*.deb .
+	@ls quipcanvas_*.deb
 
 # libFuzzer targets, one per reader, each run for FUZZ_SECONDS.
 fuzz: deps

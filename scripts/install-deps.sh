@@ -12,6 +12,7 @@ packages=(
     xvfb xauth xdotool xclip
     imagemagick
     clang libclang-rt-14-dev
+    dpkg-dev appstream desktop-file-utils groff-base
 )
 
 missing=()

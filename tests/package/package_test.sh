@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The .deb that `make package` builds, from the build folder as it is: the files it holds, its
+# control fields, and validators on its desktop entry, AppStream metadata and man pages.
+# Usage: package_test.sh BUILD_DIR VERSION APP_ID
+set -euo pipefail
+build=$1 version=$2 app_id=$3
+
+for tool in cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli groff; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "skipped: $tool is not installed" >&2
+        exit 77
+    fi
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+(cd "$build" && cpack -G DEB -B "$work/out") >"$work/cpack.log" 2>&1 ||
+    { cat "$work/cpack.log" >&2; fail "cpack failed"; }
+deb=$work/out/quipcanvas_${version}_$(dpkg --print-architecture).deb
+[ -f "$deb" ] || fail "cpack made no $(basename "$deb")"
+
+# Exactly these files: nothing missing, and nothing of the build (tests, libraries) carried in.
+expected="./usr/bin/quipcanvas
+./usr/bin/quipcanvas-cli
+./usr/share/applications/quipcanvas.desktop
+./usr/share/bash-completion/completions/quipcanvas-cli
+./usr/share/icons/hicolor/128x128/apps/quipcanvas.png
+./usr/share/icons/hicolor/16x16/apps/quipcanvas.png
+./usr/share/icons/hicolor/32x32/apps/quipcanvas.png
+./usr/share/icons/hicolor/48x48/apps/quipcanvas.png
+./usr/share/man/man1/quipcanvas-cli.1.gz
+./usr/share/man/man1/quipcanvas.1.gz
+./usr/share/metainfo/$app_id.metainfo.xml"
+dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ {print $6}' | LC_ALL=C sort >"$work/contents"
+diff <(LC_ALL=C sort <<<"$expected") "$work/contents" ||
+    fail "the package's files differ from the list (< missing, > extra)"
+
+[ "$(dpkg-deb -f "$deb" Package)" = quipcanvas ] || fail "package name"
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "version is not $version"
+depends=$(dpkg-deb -f "$deb" Depends)
+# Libraries found by dpkg-shlibdeps, and what the program loads at run time.
+for need in libqt6widgets6 libqt6gui6 libjpeg62-turbo libpng16-16 \
+    fonts-noto-cjk fonts-noto-color-emoji qt6-translations-l10n qt6-wayland; do
+    [[ ", $depends," == *", $need "* || ", $depends," == *", $need,"* ]] ||
+        fail "Depends lacks $need: $depends"
+done
+
+dpkg-deb -x "$deb" "$work/root"
+desktop-file-validate "$work/root/usr/share/applications/quipcanvas.desktop" ||
+    fail "desktop-file-validate"
+# The tree check also finds the desktop entry the metadata launches and its icons.
+appstreamcli validate-tree --no-net "$work/root" || fail "appstreamcli validate-tree"
+for page in quipcanvas quipcanvas-cli; do
+    warnings=$(zcat "$work/root/usr/share/man/man1/$page.1.gz" | groff -k -man -ww -z -Tutf8 2>&1)
+    [ -z "$warnings" ] || fail "man page $page: $warnings"
+done
+bash -n "$work/root/usr/share/bash-completion/completions/quipcanvas-cli" ||
+    fail "the completion script does not parse"
+"$work/root/usr/bin/quipcanvas-cli" --help | grep -q '^Usage:' || fail "packaged CLI does not run"
+echo "$(basename "$deb"): $(wc -l <"$work/contents") files, validators pass"
