@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "external_tools.h"
 #include "picture/formats/jpeg_reader.h"
 #include "picture/formats/png_reader.h"
 
@@ -41,10 +42,6 @@ const AgreementCase kCases[] = {
     {"png_grey4", "-colorspace gray -depth 4 -define png:bit-depth=4", "png", 0},
 };
 
-bool HaveConvert() {
-    return std::system("command -v convert >/dev/null 2>&1") == 0;
-}
-
 Bytes ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -53,7 +50,7 @@ Bytes ReadBytes(const fs::path& path) {
 class ImageMagickAgreementTest : public testing::TestWithParam<AgreementCase> {
   protected:
     void SetUp() override {
-        if (!HaveConvert()) GTEST_SKIP() << "ImageMagick's convert is not installed";
+        QC_REQUIRE_TOOLS("convert");
         char pattern[] = "/tmp/quipcanvas-agreement-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_dir = pattern;
