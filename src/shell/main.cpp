@@ -8,9 +8,11 @@
 #include <new>
 
 #include "shell/fatal_error.h"
+#include "shell/fixed_look.h"
 #include "shell/font_substitution.h"
 #include "shell/main_window.h"
 #include "shell/program_state.h"
+#include "shell/qt_translations.h"
 
 namespace {
 
@@ -47,6 +49,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QDir::setCurrent(QCoreApplication::applicationDirPath());
     qc::SubstituteFonts();
+    qc::ApplyFixedLook(app);
+    qc::LoadQtChineseTranslations(app);
 
     qc::ProgramState state;
     int code = 0;
