@@ -245,20 +245,27 @@ TEST(PngReaderTest, RefusesSizesNoFileCouldHold) {
 }
 
 TEST(PngReaderTest, RefusesTruncatedFiles) {
-    const Bytes file = Write({"rgba8", PNG_COLOR_TYPE_RGB_ALPHA, 8});
-    ASSERT_TRUE(ReadPng(file));
-    // Every cut before the end of the image data; the last 12 bytes are the IEND chunk, which
-    // libpng does not need.
-    for (std::size_t cut = 0; cut + 12 < file.size(); ++cut) {
-        auto picture = ReadPng(Bytes(file.begin(), file.begin() + std::ptrdiff_t(cut)));
-        EXPECT_FALSE(picture) << "cut at " << cut;
+    // The second goes through the row-by-row reader.
+    for (const PngCase& c :
+         {PngCase{"rgba8", PNG_COLOR_TYPE_RGB_ALPHA, 8},
+          PngCase{"rgba16_interlaced", PNG_COLOR_TYPE_RGB_ALPHA, 16, false, true}}) {
+        SCOPED_TRACE(c.name);
+        const Bytes file = Write(c);
+        ASSERT_TRUE(ReadPng(file));
+        // Every cut before the end of the image data; the last 12 bytes are the IEND chunk,
+        // which libpng does not need.
+        for (std::size_t cut = 0; cut + 12 < file.size(); ++cut) {
+            auto picture = ReadPng(Bytes(file.begin(), file.begin() + std::ptrdiff_t(cut)));
+            EXPECT_FALSE(picture) << "cut at " << cut;
+        }
     }
 }
 
 TEST(PngReaderTest, SurvivesDamagedFiles) {
     std::mt19937 random(11);
     for (const PngCase& c : {PngCase{"rgba8", PNG_COLOR_TYPE_RGB_ALPHA, 8},
-                             PngCase{"palette4", PNG_COLOR_TYPE_PALETTE, 4, true, true}}) {
+                             PngCase{"palette4", PNG_COLOR_TYPE_PALETTE, 4, true, true},
+                             PngCase{"rgb16", PNG_COLOR_TYPE_RGB, 16, true, true}}) {
         const Bytes file = Write(c);
         for (int round = 0; round < 300; ++round) {
             Bytes damaged = file;
