@@ -3,7 +3,8 @@
 # seat that xdotool can drive) with the kiosk shell, which centres the fixed-size window; a
 # click on 复制图片 must put the picture area on the Wayland clipboard for another client.
 source "$(dirname "$0")/e2e_lib.sh"
-command -v weston >/dev/null || { echo "skipped: weston is not installed (see scripts/install-deps.sh)" >&2; exit 77; }
+source "$(dirname "$0")/require_tools.sh"
+require_tools weston
 
 runtime="$WORK/runtime"
 mkdir -m 700 "$runtime"
