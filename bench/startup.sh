@@ -32,4 +32,6 @@ fi
 QT_QPA_PLATFORM=offscreen measure offscreen
 if command -v xvfb-run >/dev/null; then
     xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$build" "$runs" --inside-xvfb
+else
+    echo "xvfb    skipped: xvfb-run is not installed (Debian package xvfb, see scripts/install-deps.sh)"
 fi

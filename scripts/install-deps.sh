@@ -5,12 +5,12 @@ set -euo pipefail
 
 packages=(
     build-essential cmake pkg-config
-    qt6-base-dev libgl-dev
+    qt6-base-dev libgl-dev qt6-translations-l10n qt6-wayland
     libjpeg62-turbo-dev libpng-dev zlib1g-dev
     libgtest-dev libbenchmark-dev
     fonts-noto-cjk
-    xvfb xauth xdotool xclip
-    imagemagick
+    xvfb xauth xdotool xclip weston
+    imagemagick netpbm
     clang libclang-rt-14-dev
     dpkg-dev appstream desktop-file-utils groff-base
 )

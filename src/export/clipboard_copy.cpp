@@ -11,9 +11,9 @@ namespace qc {
 Result<QImage> PutSnapshotOnClipboard(std::span<const std::uint8_t> snapshot) {
     if (snapshot.empty()) return Fail("there is nothing to copy");
     auto bitmap = RenderForMeasuring(snapshot);
-    if (!bitmap) return Fail("the snapshot does not decode: " + bitmap.error());
+    if (!bitmap) return Fail(bitmap.errorKind(), "the snapshot does not decode: " + bitmap.error());
     QClipboard* clipboard = QGuiApplication::clipboard();
-    if (!clipboard) return Fail("there is no clipboard");
+    if (!clipboard) return Fail(ErrorKind::NoClipboard, "there is no clipboard");
     // A copy the clipboard owns outright, independent of the decoder's pixel memory.
     QImage image = ImageView(*bitmap).convertToFormat(QImage::Format_RGB32);
     image.detach();

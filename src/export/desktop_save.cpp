@@ -3,6 +3,7 @@
 #include "convert/date_time_text.h"
 #include "convert/gbk.h"
 #include "export/bmp_snapshot.h"
+#include "export/desktop_folder.h"
 #include "export/jpeg_writer.h"
 #include "export/save_file.h"
 #include "export/snapshot.h"

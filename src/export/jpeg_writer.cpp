@@ -110,7 +110,8 @@ Result<std::vector<std::uint8_t>> EncodeJpeg(const PixelView& view, int quality)
 
     const bool ok = Compress(cinfo, err, dest, view, quality, rows);
     jpeg_destroy_compress(&cinfo);
-    if (!ok) return Fail(std::string("JPEG encoding failed: ") + err.message);
+    if (!ok)
+        return Fail(ErrorKind::EncodingFailed, std::string("JPEG encoding failed: ") + err.message);
     return out;
 }
 

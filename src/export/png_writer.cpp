@@ -37,7 +37,7 @@ RawBuffer PackBgr(const PixelView& view) {
 Result<std::vector<std::uint8_t>> EncodePng(const PixelView& view, bool keepAlpha) {
     if (view.isEmpty()) return Fail("picture has no pixels");
     if (std::int64_t(view.width) * view.height > kMaxPicturePixels)
-        return Fail("picture is larger than 256 megapixels");
+        return Fail(ErrorKind::PictureTooLarge, "picture is larger than 256 megapixels");
     if (view.strideBytes < std::ptrdiff_t(view.width) * 4) return Fail("picture rows overlap");
 
     png_image image{};
@@ -51,7 +51,7 @@ Result<std::vector<std::uint8_t>> EncodePng(const PixelView& view, bool keepAlph
     png_int_32 rowStride = png_int_32(view.strideBytes);  // in components, one byte each
     if (!keepAlpha) {
         packed = PackBgr(view);
-        if (!packed) return Fail("out of memory for the PNG");
+        if (!packed) return Fail(ErrorKind::OutOfMemory, "out of memory for the PNG");
         rows = packed.get();
         rowStride = png_int_32(view.width) * 3;
     }
@@ -60,16 +60,16 @@ Result<std::vector<std::uint8_t>> EncodePng(const PixelView& view, bool keepAlph
     // buffer cost nothing.
     png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
     RawBuffer buffer(static_cast<std::uint8_t*>(std::malloc(size)));
-    if (!buffer) return Fail("out of memory for the PNG");
+    if (!buffer) return Fail(ErrorKind::OutOfMemory, "out of memory for the PNG");
     if (!png_image_write_to_memory(&image, buffer.get(), &size, 0, rows, rowStride, nullptr)) {
         std::string reason = image.message[0] ? image.message : "unknown error";
         png_image_free(&image);
-        return Fail("PNG encoding failed: " + reason);
+        return Fail(ErrorKind::EncodingFailed, "PNG encoding failed: " + reason);
     }
     try {
         return std::vector<std::uint8_t>(buffer.get(), buffer.get() + size);
     } catch (const std::bad_alloc&) {
-        return Fail("out of memory for the PNG");
+        return Fail(ErrorKind::OutOfMemory, "out of memory for the PNG");
     }
 }
 

@@ -7,66 +7,35 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 
 namespace qc {
 namespace {
 
 constexpr int kMaxNameTries = 9999;
 
-bool IsFolder(const std::string& path) {
-    struct stat st {};
-    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// The value of XDG_DESKTOP_DIR="…" in a user-dirs.dirs file: "$HOME/…" or an absolute path.
-std::string ReadDesktopEntry(const std::string& file, std::string_view home) {
-    std::ifstream in(file);
-    std::string line;
-    std::string value;
-    while (std::getline(in, line)) {
-        constexpr std::string_view kKey = "XDG_DESKTOP_DIR=\"";
-        const auto start = line.find_first_not_of(" \t");
-        if (start == std::string::npos || line.compare(start, kKey.size(), kKey) != 0) continue;
-        value.clear();
-        for (std::size_t i = start + kKey.size(); i < line.size() && line[i] != '"'; ++i) {
-            if (line[i] == '\\' && i + 1 < line.size()) ++i;
-            value.push_back(line[i]);
-        }
-    }
-    if (value.rfind("$HOME", 0) == 0 && (value.size() == 5 || value[5] == '/'))
-        return std::string(home) + value.substr(5);
-    return value.size() > 0 && value[0] == '/' ? value : std::string();
-}
-
-std::string WithoutTrailingSlash(std::string path) {
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
-    return path;
-}
-
-std::string ReasonFor(int error) {
+Error ReasonFor(int error) {
     switch (error) {
         case EROFS:
-            return "folder is read-only";
+            return Fail(ErrorKind::FolderReadOnly, "folder is read-only");
         case EACCES:
         case EPERM:
-            return "no permission to write in the folder";
+            return Fail(ErrorKind::NoPermission, "no permission to write in the folder");
         case ENOSPC:
-            return "disk is full";
+            return Fail(ErrorKind::DiskFull, "disk is full");
         case EDQUOT:
-            return "disk quota is used up";
+            return Fail(ErrorKind::QuotaUsedUp, "disk quota is used up");
         case EFBIG:
-            return "file is too large";
+            return Fail(ErrorKind::FileTooLarge, "file is too large");
         case ENOENT:
         case ENOTDIR:
-            return "folder does not exist";
+            return Fail(ErrorKind::FolderMissing, "folder does not exist");
         case ENAMETOOLONG:
-            return "file name is too long";
+            return Fail(ErrorKind::NameTooLong, "file name is too long");
         case EIO:
-            return "input/output error";
+            return Fail(ErrorKind::InputOutput, "input/output error");
         default:
-            return "could not write the file (error " + std::to_string(error) + ")";
+            return Fail(ErrorKind::CannotWrite,
+                        "could not write the file (error " + std::to_string(error) + ")");
     }
 }
 
@@ -117,21 +86,6 @@ int PlaceWithoutReplacing(const std::string& from, const std::string& to) {
 
 }  // namespace
 
-std::string DesktopFolderFrom(std::string_view home, std::string_view configHome) {
-    const std::string homeFolder = WithoutTrailingSlash(std::string(home));
-    const std::string config =
-        configHome.empty() ? homeFolder + "/.config" : std::string(configHome);
-    const std::string desktop =
-        WithoutTrailingSlash(ReadDesktopEntry(config + "/user-dirs.dirs", homeFolder));
-    return IsFolder(desktop) ? desktop : homeFolder;
-}
-
-std::string DesktopFolder() {
-    const char* home = std::getenv("HOME");
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    return DesktopFolderFrom(home ? home : "", config ? config : "");
-}
-
 Result<std::string> UniqueSavePath(std::string_view folder, std::string_view name,
                                    std::string_view extension) {
     const std::string stem = std::string(folder) + "/" + std::string(name);
@@ -143,16 +97,16 @@ Result<std::string> UniqueSavePath(std::string_view folder, std::string_view nam
         struct stat st {};
         if (lstat(path.c_str(), &st) == 0) continue;
         if (errno == ENOENT) return path;
-        return Fail(ReasonFor(errno));
+        return ReasonFor(errno);
     }
-    return Fail("too many files with this name");
+    return Fail(ErrorKind::TooManyNames, "too many files with this name");
 }
 
 Result<WriteOutcome> WriteFileAtomically(const std::string& path,
                                          std::span<const std::uint8_t> bytes) {
     std::string tempPath;
     const int fd = CreateTemporary(FolderOf(path), tempPath);
-    if (fd < 0) return Fail(ReasonFor(errno));
+    if (fd < 0) return ReasonFor(errno);
 
     int error = 0;
     if (!WriteAll(fd, bytes) || fsync(fd) != 0) error = errno;
@@ -161,7 +115,7 @@ Result<WriteOutcome> WriteFileAtomically(const std::string& path,
     if (error != 0) {
         unlink(tempPath.c_str());
         if (error == EEXIST) return WriteOutcome::NameTaken;
-        return Fail(ReasonFor(error));
+        return ReasonFor(error);
     }
     // Make the new name itself survive a crash.
     const int folder = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -181,7 +135,7 @@ Result<std::string> SaveNewFile(std::string_view folder, std::string_view name,
         if (!written) return written.takeError();
         if (*written == WriteOutcome::Written) return path;
     }
-    return Fail("too many files with this name");
+    return Fail(ErrorKind::TooManyNames, "too many files with this name");
 }
 
 }  // namespace qc

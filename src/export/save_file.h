@@ -9,14 +9,6 @@
 
 namespace qc {
 
-// The user's desktop folder (UTF-8, no trailing "/"): XDG_DESKTOP_DIR of user-dirs.dirs
-// when it names an existing folder, otherwise the home folder.
-std::string DesktopFolder();
-
-// DesktopFolder with the environment passed in: `home` is $HOME, `configHome` is
-// $XDG_CONFIG_HOME (empty when unset).
-std::string DesktopFolderFrom(std::string_view home, std::string_view configHome);
-
 // The first of "folder/name.ext", "folder/name (2).ext", "folder/name (3).ext", … that names
 // nothing yet. Fails when thousands of names are taken.
 Result<std::string> UniqueSavePath(std::string_view folder, std::string_view name,

@@ -48,7 +48,8 @@ Result<Bitmap> StretchTo(const Bitmap& captured, int width, int height) {
 
 Result<Bitmap> CaptureBoxPixels(PictureBox* box, int width, int height) {
     if (!box) return Fail("there is no picture box");
-    if (box->width() <= 0 || box->height() <= 0) return Fail("the picture box has no area");
+    if (box->width() <= 0 || box->height() <= 0)
+        return Fail(ErrorKind::BoxHasNoArea, "the picture box has no area");
     if (width < 0 || height < 0) return Fail("the requested size is negative");
 
     auto captured = Bitmap::Filled(box->width(), box->height(), box->backgroundColour().rgb());

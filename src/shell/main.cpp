@@ -9,9 +9,11 @@
 
 #include "shell/command_line_file.h"
 #include "shell/fatal_error.h"
+#include "shell/fixed_look.h"
 #include "shell/font_substitution.h"
 #include "shell/main_window.h"
 #include "shell/program_state.h"
+#include "shell/qt_translations.h"
 
 namespace {
 
@@ -50,6 +52,8 @@ int main(int argc, char** argv) {
     const QString dropText = qc::CommandLineDropText(app.arguments(), QDir::currentPath());
     QDir::setCurrent(QCoreApplication::applicationDirPath());
     qc::SubstituteFonts();
+    qc::ApplyFixedLook(app);
+    qc::LoadQtChineseTranslations(app);
 
     qc::ProgramState state;
     int code = 0;

@@ -10,6 +10,7 @@
 
 #include "convert/date_time_text.h"
 #include "convert/gbk.h"
+#include "export/desktop_folder.h"
 #include "export/desktop_save.h"
 #include "export/export_handlers.h"
 #include "export/snapshot.h"
@@ -50,7 +51,7 @@ TEST(Copy, BoxWithoutAreaFailsSayingWhyAndKeepsTheClipboard) {
     OnCopyClicked(w.ui());
 
     EXPECT_EQ(w.ui().copyButton->text(), QStringLiteral("复制失败!!"));
-    EXPECT_FALSE(w.ui().copyButton->toolTip().isEmpty());
+    EXPECT_EQ(w.ui().copyButton->toolTip(), QStringLiteral("图片框的宽度或高度为 0"));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
 }
 
@@ -79,6 +80,8 @@ TEST_F(Save, WritesARealJpegOfTheSnapshotNamedByTheTime) {
     const QStringList files = savedFiles();
     ASSERT_EQ(files.size(), 1);
     const QString name = files.front();
+    EXPECT_EQ(w.ui().saveButton->toolTip(),
+              QStringLiteral("已保存到 ") + m_home.path() + "/" + name);
     EXPECT_TRUE(name == QString::fromStdString(before + ".jpg") ||
                 name == QString::fromStdString(after + ".jpg"))
         << name.toStdString();
@@ -137,8 +140,43 @@ TEST_F(Save, FolderThatCannotHoldFilesFailsLeavingNothingBehind) {
     OnSaveClicked(w.ui());
 
     EXPECT_EQ(w.ui().saveButton->text(), QStringLiteral("保存失败!!"));
-    EXPECT_FALSE(w.ui().saveButton->toolTip().isEmpty());
+    EXPECT_EQ(w.ui().saveButton->toolTip(), QStringLiteral("文件夹不存在"));
     EXPECT_EQ(savedFiles(), QStringList({QStringLiteral("desk")}));
+}
+
+// The desktop is where the desktop's own tools put it; home stands in only when it is missing.
+TEST_F(Save, DesktopFolderFollowsTheXdgRules) {
+    struct Case {
+        const char* what;
+        const char* folder;    // made in the home folder, if any
+        const char* userDirs;  // the user-dirs.dirs text, if any
+        const char* expected;  // relative to home
+    };
+    const Case cases[] = {
+        {"nothing configured, no Desktop", nullptr, nullptr, ""},
+        {"nothing configured, Desktop exists", "Desktop", nullptr, "/Desktop"},
+        {"no desktop entry, Desktop exists", "Desktop", "XDG_MUSIC_DIR=\"$HOME/Music\"\n",
+         "/Desktop"},
+        {"configured", "桌面", "# comment\nXDG_DESKTOP_DIR=\"$HOME/桌面\"\n", "/桌面"},
+        {"configured but missing", nullptr, "XDG_DESKTOP_DIR=\"$HOME/桌面\"\n", ""},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString home = m_home.path() + "/home" + QString::number(++n);
+        ASSERT_TRUE(QDir().mkpath(home + "/.config"));
+        qputenv("HOME", home.toUtf8());
+        qputenv("XDG_CONFIG_HOME", (home + "/.config").toUtf8());
+        if (c.folder) {
+            ASSERT_TRUE(QDir(home).mkdir(QString::fromUtf8(c.folder)));
+        }
+        if (c.userDirs) {
+            QFile dirs(home + "/.config/user-dirs.dirs");
+            ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+            dirs.write(c.userDirs);
+        }
+        EXPECT_EQ(QString::fromStdString(DesktopFolder()), home + QString::fromUtf8(c.expected));
+    }
 }
 
 TEST_F(Save, BoxWithoutAreaFailsWithoutWritingAFile) {

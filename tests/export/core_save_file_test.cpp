@@ -124,29 +124,5 @@ TEST_F(SaveFileTest, MissingFolderIsAnError) {
     EXPECT_EQ(written.error(), "folder does not exist");
 }
 
-TEST_F(SaveFileTest, DesktopFolderFollowsUserDirs) {
-    const std::string home = m_folder;
-    fs::create_directories(home + "/.config");
-    fs::create_directories(home + "/other");
-    fs::create_directories(home + "/桌面");
-    const auto writeDirs = [](const std::string& folder, const std::string& text) {
-        std::ofstream(folder + "/user-dirs.dirs") << text;
-    };
-
-    // Not configured.
-    EXPECT_EQ(DesktopFolderFrom(home, ""), home);
-    writeDirs(home + "/.config", "# comment\nXDG_DESKTOP_DIR=\"$HOME/桌面\"\n");
-    EXPECT_EQ(DesktopFolderFrom(home, ""), home + "/桌面");
-    EXPECT_EQ(DesktopFolderFrom(home + "/", ""), home + "/桌面");
-    // XDG_CONFIG_HOME wins over ~/.config, and absolute paths are taken as they are.
-    writeDirs(home + "/other", "XDG_DESKTOP_DIR=\"" + home + "/other/\"\n");
-    EXPECT_EQ(DesktopFolderFrom(home, home + "/other"), home + "/other");
-    // A configured folder that does not exist falls back to home.
-    writeDirs(home + "/.config", "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n");
-    EXPECT_EQ(DesktopFolderFrom(home, ""), home);
-    writeDirs(home + "/.config", "XDG_DESKTOP_DIR=\"relative\"\n");
-    EXPECT_EQ(DesktopFolderFrom(home, ""), home);
-}
-
 }  // namespace
 }  // namespace qc

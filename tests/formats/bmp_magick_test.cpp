@@ -24,7 +24,7 @@ class BmpAgreesWithImageMagick : public ::testing::TestWithParam<MagickCase> {
   protected:
     // The two source pictures are made once for all cases.
     static void SetUpTestSuite() {
-        if (!HaveImageMagick()) return;
+        if (!MissingTools({"convert"}).empty()) return;
         s_sources = std::make_unique<ScratchDir>();
         // Odd sizes so every row has padding; plasma so every depth sees many colours.
         RunQuietly("convert -size 37x23 -seed 5 plasma:fractal '" +
@@ -36,7 +36,8 @@ class BmpAgreesWithImageMagick : public ::testing::TestWithParam<MagickCase> {
     }
     static void TearDownTestSuite() { s_sources.reset(); }
     void SetUp() override {
-        if (!s_sources) GTEST_SKIP() << "ImageMagick's convert is not installed";
+        QC_REQUIRE_TOOLS("convert");
+        if (GetParam().netpbm) QC_REQUIRE_TOOLS("bmptopnm");
     }
     static inline std::unique_ptr<ScratchDir> s_sources;
     ScratchDir m_dir;
@@ -77,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ImageMagick writes no top-down files, so flip one of its bottom-up files ourselves.
 TEST(BmpTopDown, FlippedFileMatchesImageMagicksBottomUpOriginal) {
-    if (!HaveImageMagick()) GTEST_SKIP() << "ImageMagick's convert is not installed";
+    QC_REQUIRE_TOOLS("convert");
     ScratchDir dir;
     const auto file = dir / "up.bmp";
     ASSERT_TRUE(RunQuietly("convert -size 37x23 -seed 5 plasma:fractal -type TrueColor BMP3:'" +
@@ -110,7 +111,7 @@ namespace {
 // refuses the file. We cut runs at the row end, which gives the picture the file was made
 // from, so the reference here is the same picture written uncompressed.
 TEST(BmpRle8, OverlongRunsOfImageMagicksNarrowFilesAreCutAtTheRowEnd) {
-    if (!HaveImageMagick()) GTEST_SKIP() << "ImageMagick's convert is not installed";
+    QC_REQUIRE_TOOLS("convert");
     ScratchDir dir;
     const auto source = dir / "narrow.png", rle = dir / "rle.bmp", plain = dir / "plain.bmp";
     ASSERT_TRUE(RunQuietly("convert -size 1x5 -seed 1 plasma:fractal '" + source.string() +

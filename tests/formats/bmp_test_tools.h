@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "external_tools.h"
 #include "picture/formats/decoded_picture.h"
 #include "picture/formats/result.h"
 
@@ -61,10 +62,6 @@ inline void DamageSweep(const Bytes& file, Reader read) {
             flipped[i] ^= std::uint8_t(1 << bit);
         }
     }
-}
-
-inline bool HaveImageMagick() {
-    return std::system("convert -version >/dev/null 2>&1") == 0;
 }
 
 inline Bytes ReadFile(const std::filesystem::path& path) {

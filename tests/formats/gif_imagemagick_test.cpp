@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "external_tools.h"
 #include "picture/formats/gif_animation.h"
 #include "picture/formats/gif_reader.h"
 
@@ -26,10 +27,6 @@ std::string ReadCommandOutput(const std::string& command) {
     return out;
 }
 
-bool HaveConvert() {
-    return std::system("convert -version >/dev/null 2>&1") == 0;
-}
-
 struct MagickCase {
     const char* name;
     const char* arguments;  // what `convert` is given before the output file
@@ -39,7 +36,7 @@ struct MagickCase {
 // GIFs written by another encoder must decode to the same pixels, first frame and (where the
 // frames keep what is under them) every coalesced frame.
 TEST(GifAgainstImageMagick, SamePixels) {
-    if (!HaveConvert()) GTEST_SKIP() << "ImageMagick's convert is not installed";
+    QC_REQUIRE_TOOLS("convert");
     const fs::path dir = fs::temp_directory_path() / ("qc-gif-" + std::to_string(getpid()));
     fs::create_directories(dir);
     const MagickCase cases[] = {

@@ -15,9 +15,7 @@ struct IconCase {
 
 class IconAgreesWithImageMagick : public ::testing::TestWithParam<IconCase> {
   protected:
-    void SetUp() override {
-        if (!HaveImageMagick()) GTEST_SKIP() << "ImageMagick's convert is not installed";
-    }
+    void SetUp() override { QC_REQUIRE_TOOLS("convert"); }
     ScratchDir m_dir;
 };
 

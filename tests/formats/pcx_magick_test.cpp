@@ -19,9 +19,8 @@ struct PcxCase {
 class PcxAgreesWithReference : public ::testing::TestWithParam<PcxCase> {
   protected:
     void SetUp() override {
-        if (!HaveImageMagick()) GTEST_SKIP() << "ImageMagick's convert is not installed";
-        if (GetParam().netpbm && !RunQuietly("command -v ppmtopcx && command -v pcxtoppm"))
-            GTEST_SKIP() << "netpbm is not installed";
+        QC_REQUIRE_TOOLS("convert");
+        if (GetParam().netpbm) QC_REQUIRE_TOOLS("ppmtopcx", "pcxtoppm");
     }
     ScratchDir m_dir;
 };

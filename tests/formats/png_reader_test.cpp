@@ -190,8 +190,35 @@ INSTANTIATE_TEST_SUITE_P(
         PngCase{"rgba8", PNG_COLOR_TYPE_RGB_ALPHA, 8},
         PngCase{"rgba16", PNG_COLOR_TYPE_RGB_ALPHA, 16},
         PngCase{"rgba8_interlaced", PNG_COLOR_TYPE_RGB_ALPHA, 8, false, true},
+        PngCase{"grey16_interlaced", PNG_COLOR_TYPE_GRAY, 16, false, true},
+        PngCase{"grey_alpha16_interlaced", PNG_COLOR_TYPE_GRAY_ALPHA, 16, false, true},
+        PngCase{"rgb16_interlaced", PNG_COLOR_TYPE_RGB, 16, false, true},
+        PngCase{"rgba16_interlaced", PNG_COLOR_TYPE_RGB_ALPHA, 16, false, true},
         PngCase{"palette4_interlaced", PNG_COLOR_TYPE_PALETTE, 4, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// libpng's simplified reader scrambles Adam7 files of 16-bit samples when it scales them to 8
+// bits; the two layouts of one picture must give the same pixels.
+TEST(PngReaderTest, SixteenBitInterlacedFilesDecodeLikeTheirPlainCopies) {
+    const PngCase cases[] = {
+        {"grey16", PNG_COLOR_TYPE_GRAY, 16},      {"grey_alpha16", PNG_COLOR_TYPE_GRAY_ALPHA, 16},
+        {"rgb16", PNG_COLOR_TYPE_RGB, 16},        {"rgb16_trns", PNG_COLOR_TYPE_RGB, 16, true},
+        {"rgba16", PNG_COLOR_TYPE_RGB_ALPHA, 16},
+    };
+    for (PngCase c : cases) {
+        SCOPED_TRACE(c.name);
+        auto plain = ReadPng(Write(c));
+        c.interlaced = true;
+        auto interlaced = ReadPng(Write(c));
+        ASSERT_TRUE(plain) << plain.error();
+        ASSERT_TRUE(interlaced) << interlaced.error();
+        EXPECT_EQ(interlaced->image.hasAlpha(), plain->image.hasAlpha());
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                ASSERT_EQ(interlaced->image.row(y)[x], plain->image.row(y)[x])
+                    << "pixel " << x << "," << y;
+    }
+}
 
 std::uint32_t Crc(const Bytes& file, std::size_t from, std::size_t to) {
     return std::uint32_t(crc32(0, file.data() + from, unsigned(to - from)));
@@ -218,20 +245,27 @@ TEST(PngReaderTest, RefusesSizesNoFileCouldHold) {
 }
 
 TEST(PngReaderTest, RefusesTruncatedFiles) {
-    const Bytes file = Write({"rgba8", PNG_COLOR_TYPE_RGB_ALPHA, 8});
-    ASSERT_TRUE(ReadPng(file));
-    // Every cut before the end of the image data; the last 12 bytes are the IEND chunk, which
-    // libpng does not need.
-    for (std::size_t cut = 0; cut + 12 < file.size(); ++cut) {
-        auto picture = ReadPng(Bytes(file.begin(), file.begin() + std::ptrdiff_t(cut)));
-        EXPECT_FALSE(picture) << "cut at " << cut;
+    // The second goes through the row-by-row reader.
+    for (const PngCase& c :
+         {PngCase{"rgba8", PNG_COLOR_TYPE_RGB_ALPHA, 8},
+          PngCase{"rgba16_interlaced", PNG_COLOR_TYPE_RGB_ALPHA, 16, false, true}}) {
+        SCOPED_TRACE(c.name);
+        const Bytes file = Write(c);
+        ASSERT_TRUE(ReadPng(file));
+        // Every cut before the end of the image data; the last 12 bytes are the IEND chunk,
+        // which libpng does not need.
+        for (std::size_t cut = 0; cut + 12 < file.size(); ++cut) {
+            auto picture = ReadPng(Bytes(file.begin(), file.begin() + std::ptrdiff_t(cut)));
+            EXPECT_FALSE(picture) << "cut at " << cut;
+        }
     }
 }
 
 TEST(PngReaderTest, SurvivesDamagedFiles) {
     std::mt19937 random(11);
     for (const PngCase& c : {PngCase{"rgba8", PNG_COLOR_TYPE_RGB_ALPHA, 8},
-                             PngCase{"palette4", PNG_COLOR_TYPE_PALETTE, 4, true, true}}) {
+                             PngCase{"palette4", PNG_COLOR_TYPE_PALETTE, 4, true, true},
+                             PngCase{"rgb16", PNG_COLOR_TYPE_RGB, 16, true, true}}) {
         const Bytes file = Write(c);
         for (int round = 0; round < 300; ++round) {
             Bytes damaged = file;

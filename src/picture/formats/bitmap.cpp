@@ -29,10 +29,10 @@ Result<Bitmap> Bitmap::Create(std::int64_t width, std::int64_t height) {
     if (width <= 0 || height <= 0) return Fail("picture has no pixels");
     if (width > kMaxPicturePixels || height > kMaxPicturePixels ||
         width * height > kMaxPicturePixels)
-        return Fail("picture is larger than 256 megapixels");
+        return Fail(ErrorKind::PictureTooLarge, "picture is larger than 256 megapixels");
     const std::size_t bytes = std::size_t(width) * std::size_t(height) * 4;
     std::uint32_t* raw = AllocatePixels(bytes);
-    if (!raw) return Fail("out of memory for the picture");
+    if (!raw) return Fail(ErrorKind::OutOfMemory, "out of memory for the picture");
     Bitmap bitmap;
     bitmap.m_pixels = std::shared_ptr<std::uint32_t[]>(raw, [](std::uint32_t* p) { std::free(p); });
     bitmap.m_width = int(width);

@@ -133,7 +133,7 @@ Result<Bitmap> DecodeDibPixels(const DibInfo& info, const DibPixelOptions& optio
     if (width <= 0 || height <= 0) return Fail("bitmap has no pixels");
     if (width > kMaxPicturePixels || height > kMaxPicturePixels ||
         width * height > kMaxPicturePixels)
-        return Fail("picture is larger than 256 megapixels");
+        return Fail(ErrorKind::PictureTooLarge, "picture is larger than 256 megapixels");
     const std::uint64_t rowBytes = DibRowBytes(width, info.bitsPerPixel);
     // Leniency: the padding of the last row may be missing, as some writers leave it off.
     const std::uint64_t lastRow = (std::uint64_t(width) * std::uint64_t(info.bitsPerPixel) + 7) / 8;

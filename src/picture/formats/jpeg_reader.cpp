@@ -170,7 +170,8 @@ Result<DecodedPicture> ReadJpeg(std::span<const std::uint8_t> bytes) {
     if (info.num_components != 1 && info.num_components != 3 && info.num_components != 4)
         return Fail("JPEG file has an unsupported number of colour components");
     const std::int64_t width = info.image_width, height = info.image_height;
-    if (width * height > kMaxPicturePixels) return Fail("picture is larger than 256 megapixels");
+    if (width * height > kMaxPicturePixels)
+        return Fail(ErrorKind::PictureTooLarge, "picture is larger than 256 megapixels");
     if (!PlausibleForFileSize(width, height, bytes.size(), kJpegMaxPixelsPerByte))
         return Fail("JPEG file is too small for the picture size it gives");
     auto bitmap = Bitmap::Create(width, height);

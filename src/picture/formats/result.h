@@ -6,16 +6,43 @@
 
 namespace qc {
 
+// The failures a person may be told about, each in their own words by the window; the message
+// stays English for logs and stderr.
+enum class ErrorKind {
+    Other,
+    FolderReadOnly,
+    NoPermission,
+    DiskFull,
+    QuotaUsedUp,
+    FileTooLarge,
+    FolderMissing,
+    NameTooLong,
+    InputOutput,
+    CannotWrite,
+    TooManyNames,
+    BoxHasNoArea,
+    PictureTooLarge,
+    OutOfMemory,
+    EncodingFailed,
+    NoClipboard,
+};
+
 // A failure with a short human-readable reason. Errors cross module boundaries as values.
 struct Error {
     std::string message;
+    ErrorKind kind = ErrorKind::Other;
 };
 
-inline Error Fail(std::string message) { return Error{std::move(message)}; }
+inline Error Fail(std::string message) {
+    return Error{std::move(message)};
+}
+inline Error Fail(ErrorKind kind, std::string message) {
+    return Error{std::move(message), kind};
+}
 
 template <typename T>
 class [[nodiscard]] Result {
-public:
+  public:
     Result(T value) : m_value(std::move(value)) {}
     Result(Error error) : m_value(std::move(error)) {}
 
@@ -30,9 +57,10 @@ public:
     T& operator*() & { return value(); }
 
     const std::string& error() const { return std::get<1>(m_value).message; }
+    ErrorKind errorKind() const { return std::get<1>(m_value).kind; }
     Error takeError() const { return std::get<1>(m_value); }
 
-private:
+  private:
     std::variant<T, Error> m_value;
 };
 
