@@ -226,8 +226,8 @@ void BuildControls(QWidget* window, Controls& c) {
     c.propertyGroup = Find<GroupBox>(window, "分组框2");
     c.pictureGroup = Find<GroupBox>(window, "分组框3");
 
-    new PictureAreaClip(c.pictureBox, c);
-    new PictureAreaClip(c.caption, c);
+    new PictureAreaClip(c.pictureBox, c.pictureGroup);
+    new PictureAreaClip(c.caption, c.pictureGroup);
 }
 
 }  // namespace qc

@@ -9,13 +9,16 @@
 
 namespace qc {
 
-QRect PictureArea(const Controls& ui) {
-    const GroupBox* group = ui.pictureGroup;
-    return group->innerRect().translated(group->pos());
+QRect InsideOf(const GroupBox& group) {
+    return group.innerRect().translated(group.pos());
 }
 
-PictureAreaClip::PictureAreaClip(QWidget* clipped, const Controls& ui)
-    : QObject(clipped), m_clipped(clipped), m_ui(ui) {
+QRect PictureArea(const Controls& ui) {
+    return InsideOf(*ui.pictureGroup);
+}
+
+PictureAreaClip::PictureAreaClip(QWidget* clipped, GroupBox* picture)
+    : QObject(clipped), m_clipped(clipped), m_picture(picture) {
     clipped->installEventFilter(this);
     update();
 }
@@ -27,8 +30,9 @@ bool PictureAreaClip::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void PictureAreaClip::update() {
+    if (!m_picture) return;
     const QRect own = m_clipped->rect();
-    QRegion shown = QRegion(PictureArea(m_ui).translated(-m_clipped->pos())).intersected(own);
+    QRegion shown = QRegion(InsideOf(*m_picture).translated(-m_clipped->pos())).intersected(own);
     // An empty mask would mean no mask at all; one pixel beside the widget shows nothing.
     if (shown.isEmpty()) shown = QRegion(-1, -1, 1, 1);
     m_clipped->setMask(shown);

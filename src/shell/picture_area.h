@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QRect>
 
 class QWidget;
@@ -8,6 +9,10 @@ class QWidget;
 namespace qc {
 
 struct Controls;
+class GroupBox;
+
+// The inside of a group's frame in its parent's coordinates.
+QRect InsideOf(const GroupBox& group);
 
 // The picture area: the inside of 分组框3's frame, in the main window's coordinates. The picture
 // and the caption show only here, so a large picture never covers the controls on the right.
@@ -18,7 +23,8 @@ QRect PictureArea(const Controls& ui);
 class PictureAreaClip : public QObject {
     Q_OBJECT
   public:
-    PictureAreaClip(QWidget* clipped, const Controls& ui);
+    // `picture` is the group box around the picture area, 分组框3.
+    PictureAreaClip(QWidget* clipped, GroupBox* picture);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -27,7 +33,7 @@ class PictureAreaClip : public QObject {
     void update();
 
     QWidget* m_clipped;
-    const Controls& m_ui;
+    QPointer<GroupBox> m_picture;
 };
 
 }  // namespace qc
