@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "caption/caption_placement.h"
@@ -30,15 +31,13 @@ QString NumberText(std::int32_t value) {
     return QString::fromStdString(IntegerToText(value));
 }
 
-// The number typed into a size editor, clamped to its slider's range; none when the text holds
-// no digit at all.
+// The number typed into a size editor, clamped to its slider's range; none when the text does
+// not start with a number.
 std::optional<std::int32_t> TypedSide(const EditBox& edit, const SliderBar& slider) {
-    const QString text = edit.text();
-    if (!std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }))
-        return std::nullopt;
+    const std::optional<double> typed = LeadingNumber(GbkFromUtf8(edit.text().toStdString()));
+    if (!typed || std::isnan(*typed)) return std::nullopt;
     // Clamped before it is cut, so a huge number gives the largest side, not its low bits.
-    const double typed = TextToNumber(GbkFromUtf8(text.toStdString()));
-    return ToProperty(std::clamp(typed, double(slider.minimum()), double(slider.maximum())));
+    return ToProperty(std::clamp(*typed, double(slider.minimum()), double(slider.maximum())));
 }
 
 // A size editor confirmed: the typed side applies to the caption and the slider; text without a

@@ -169,7 +169,7 @@ TEST_P(CaptionSizeTyping, EnterAppliesTheClampedNumberEverywhere) {
 INSTANTIATE_TEST_SUITE_P(Texts, CaptionSizeTyping,
                          ::testing::Values(Typed{"250", 250}, Typed{"1000", 500}, Typed{"12.9", 12},
                                            Typed{"4294967496", 500}, Typed{"-5", 1}, Typed{"0", 1},
-                                           Typed{"abc", -1}, Typed{"", -1}));
+                                           Typed{"abc", -1}, Typed{"abc5", -1}, Typed{"", -1}));
 
 TEST_F(CaptionHandlers, LeavingASizeEditorAppliesItToo) {
     window.show();
