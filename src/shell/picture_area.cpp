@@ -20,12 +20,14 @@ QRect PictureArea(const Controls& ui) {
 PictureAreaClip::PictureAreaClip(QWidget* clipped, GroupBox* picture)
     : QObject(clipped), m_clipped(clipped), m_picture(picture) {
     clipped->installEventFilter(this);
+    // The frame's top follows the group's font, which polishing may still change.
+    picture->installEventFilter(this);
     update();
 }
 
 bool PictureAreaClip::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_clipped && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
-        update();
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::FontChange) update();
     return QObject::eventFilter(watched, event);
 }
 
