@@ -7,8 +7,9 @@
 namespace qc {
 namespace {
 
-// How much of the text a drag keeps over the area: enough to see it and pick it up again.
-constexpr int kKeptOver = 8;
+// How much of the text a drag keeps over the area: about a character, enough to see it and pick
+// it up again.
+constexpr int kKeptOver = 16;
 
 // The text's own rectangle in the caption's coordinates, or the whole box when none shows.
 QRect TextInCaption(const TransLabel& caption) {

@@ -202,9 +202,9 @@ TEST_F(CaptionHandlers, DragFollowsThePointerFromThePressOffsetAndKeepsTheTextOn
     // still over the picture area.
     const QRect area = PictureArea(ui);
     OnWindowMouseMoved(ui, -1000, -50, 0);
-    ExpectTextHeldOver(caption, area, 8);
+    ExpectTextHeldOver(caption, area, 16);
     OnWindowMouseMoved(ui, 50000, 50000, 0);
-    ExpectTextHeldOver(caption, area, 8);
+    ExpectTextHeldOver(caption, area, 16);
     const QPoint held = caption.pos();
     OnWindowMouseMoved(ui, 120, 30, 0);  // and straight back, without a jump
     EXPECT_EQ(caption.pos(), QPoint(110, 22));
@@ -262,14 +262,14 @@ TEST_F(CaptionDragOnScreen, FollowsThePointerAnywhereAndEndsOnAReleaseOutside) {
     pointer.move(start + QPoint(112, 6 - 150));
     EXPECT_EQ(caption.pos(), start + QPoint(100, -150));
     pointer.move({-300, -200});
-    ExpectTextHeldOver(caption, PictureArea(ui), 8);
+    ExpectTextHeldOver(caption, PictureArea(ui), 16);
 
     // The pointer reaches the release point first, so the caption goes there before it drops.
     const QPoint outside(-40, window.height() + 60);
     pointer.release(outside);
     EXPECT_FALSE(state.dragState.dragging);
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
-    ExpectTextHeldOver(caption, PictureArea(ui), 8);
+    ExpectTextHeldOver(caption, PictureArea(ui), 16);
     const QPoint dropped = caption.pos();
     pointer.move({100, 100});
     EXPECT_EQ(caption.pos(), dropped);
