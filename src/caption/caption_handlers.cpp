@@ -1,7 +1,11 @@
 #include "caption/caption_handlers.h"
 
 #include <QCheckBox>
+#include <algorithm>
+#include <cmath>
+#include <optional>
 
+#include "caption/caption_placement.h"
 #include "caption/color_picker.h"
 #include "caption/font_chooser.h"
 #include "caption/font_description.h"
@@ -11,6 +15,7 @@
 #include "shell/controls.h"
 #include "shell/edit_box.h"
 #include "shell/main_window.h"
+#include "shell/picture_area.h"
 #include "shell/program_state.h"
 #include "shell/slider_bar.h"
 
@@ -22,12 +27,28 @@ std::int32_t ToProperty(double value) {
     return LowBits32(TruncateToInteger(value));
 }
 
-std::int32_t TypedInteger(const EditBox& edit) {
-    return ToProperty(TextToNumber(GbkFromUtf8(edit.text().toStdString())));
-}
-
 QString NumberText(std::int32_t value) {
     return QString::fromStdString(IntegerToText(value));
+}
+
+// The number typed into a size editor, clamped to its slider's range; none when the text does
+// not start with a number.
+std::optional<std::int32_t> TypedSide(const EditBox& edit, const SliderBar& slider) {
+    const std::optional<double> typed = LeadingNumber(GbkFromUtf8(edit.text().toStdString()));
+    if (!typed || std::isnan(*typed)) return std::nullopt;
+    // Clamped before it is cut, so a huge number gives the largest side, not its low bits.
+    return ToProperty(std::clamp(*typed, double(slider.minimum()), double(slider.maximum())));
+}
+
+// A size editor confirmed: the typed side applies to the caption and the slider; text without a
+// number puts back the side the caption has.
+void ApplyTypedSide(EditBox& edit, SliderBar& slider, int current, void (TransLabel::*resize)(int),
+                    TransLabel& caption) {
+    const std::optional<std::int32_t> side = TypedSide(edit, slider);
+    const int applied = side ? *side : current;
+    slider.setPosition(applied);
+    (caption.*resize)(applied);
+    if (edit.text() != NumberText(applied)) edit.writeText(NumberText(applied));
 }
 
 }  // namespace
@@ -43,8 +64,11 @@ void OnBoldClicked(Controls& ui) {
 
 void OnFontSizeSliderMoved(Controls& ui) {
     const std::int32_t points = ToProperty(100.0 - ui.fontSizeSlider->position());
-    ui.caption->setFontDescription(
-        WithSize(ui.caption->fontDescription(), points, ScreenDotsPerInch()));
+    const int dpi = ScreenDotsPerInch();
+    // The size already shown stays as it is: a click on the thumb changes nothing.
+    const auto& current = ui.caption->fontDescription();
+    if (current && current->height < 0 && HeightToPoints(current->height, dpi) == points) return;
+    ui.caption->setFontDescription(WithSize(current, points, dpi));
 }
 
 void OnCaptionColourChanged(Controls& ui) {
@@ -52,8 +76,8 @@ void OnCaptionColourChanged(Controls& ui) {
 }
 
 void OnFontButtonClicked(Controls& ui) {
-    // Confirmed or not, the chooser's current results become the caption's whole font.
-    ui.fontChooser->open(ui.window);
+    // Cancel leaves the caption as it was; a confirmed choice becomes its whole font.
+    if (!ui.fontChooser->open(ui.window)) return;
     CaptionFont& font = ui.state->captionFont;
     const FontChooser& chooser = *ui.fontChooser;
     font.size = chooser.fontSize();
@@ -79,11 +103,13 @@ void OnCaptionHeightSliderMoved(Controls& ui) {
 }
 
 void OnCaptionWidthEdited(Controls& ui) {
-    ui.captionWidthSlider->setPosition(TypedInteger(*ui.captionWidthEdit));
+    ApplyTypedSide(*ui.captionWidthEdit, *ui.captionWidthSlider, ui.caption->width(),
+                   &TransLabel::setCaptionWidth, *ui.caption);
 }
 
 void OnCaptionHeightEdited(Controls& ui) {
-    ui.captionHeightSlider->setPosition(TypedInteger(*ui.captionHeightEdit));
+    ApplyTypedSide(*ui.captionHeightEdit, *ui.captionHeightSlider, ui.caption->height(),
+                   &TransLabel::setCaptionHeight, *ui.caption);
 }
 
 void OnCaptionPressed(Controls& ui, int x, int y, int) {
@@ -97,9 +123,12 @@ void OnCaptionPressed(Controls& ui, int x, int y, int) {
 void OnWindowMouseMoved(Controls& ui, int x, int y, int) {
     const DragState& drag = ui.state->dragState;
     if (!drag.dragging) return;
-    // From the pointer and the press offset alone, so fast moves never make the caption drift.
-    ui.caption->setCaptionLeft(ToProperty(double(x) - drag.pressX));
-    ui.caption->setCaptionTop(ToProperty(double(y) - drag.pressY));
+    // From the pointer and the press offset alone, so fast moves never make the caption drift;
+    // held where part of its text stays over the picture area, so it can always be found again.
+    const QPoint wanted(ToProperty(double(x) - drag.pressX), ToProperty(double(y) - drag.pressY));
+    const QPoint place = ClampCaptionPlace(*ui.caption, wanted, PictureArea(ui));
+    ui.caption->setCaptionLeft(place.x());
+    ui.caption->setCaptionTop(place.y());
 }
 
 void OnWindowLeftReleased(Controls& ui, int, int, int) {

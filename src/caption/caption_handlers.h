@@ -14,8 +14,8 @@ void OnFontButtonClicked(Controls& ui);     // 按钮2 clicked
 // Caption box size editors.
 void OnCaptionWidthSliderMoved(Controls& ui);   // 滑块条1 position changed
 void OnCaptionHeightSliderMoved(Controls& ui);  // 滑块条2 position changed
-void OnCaptionWidthEdited(Controls& ui);        // 编辑框2 text changed
-void OnCaptionHeightEdited(Controls& ui);       // 编辑框3 text changed
+void OnCaptionWidthEdited(Controls& ui);        // 编辑框2 confirmed (Enter or focus leaves)
+void OnCaptionHeightEdited(Controls& ui);       // 编辑框3 confirmed (Enter or focus leaves)
 
 // Caption dragging. x, y are relative to the caption (press) or to the main window's client
 // area (move, release); keys: 1 Ctrl, 2 Shift, 4 Alt.

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextLayout>
+#include <QTransform>
 #include <algorithm>
 
 #include "shell/control_geometry.h"
@@ -135,6 +136,32 @@ void TransLabel::ensureLayout() const {
     m_blockHeight = y;
 }
 
+double TransLabel::blockTop() const {
+    if (m_wordWrap || m_vAlign == 0) return 0;
+    const double free = height() - m_blockHeight;
+    return m_vAlign == 1 ? free / 2 : free;
+}
+
+QTransform TransLabel::textTransform() const {
+    QTransform transform;
+    if (m_font && m_font->escapement != 0) transform.rotate(-m_font->escapement / 10.0);
+    return transform;
+}
+
+QRect TransLabel::textRect() const {
+    if (m_text.isEmpty()) return {};
+    ensureLayout();
+    QRectF text;
+    const double top = blockTop();
+    for (const auto& layout : m_layouts) {
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            if (line.naturalTextWidth() > 0) text |= line.naturalTextRect().translated(0, top);
+        }
+    }
+    return textTransform().mapRect(text).toAlignedRect().intersected(rect());
+}
+
 void TransLabel::paintCaption(QPainter& painter) const {
     if (m_text.isEmpty()) return;
     ensureLayout();
@@ -142,13 +169,8 @@ void TransLabel::paintCaption(QPainter& painter) const {
     painter.setClipRect(QRect(0, 0, width(), height()), Qt::IntersectClip);
     painter.setPen(ColourOf(m_colour));
     painter.setFont(m_madeFont);
-    double top = 0;
-    if (!m_wordWrap && m_vAlign != 0) {
-        const double free = height() - m_blockHeight;
-        top = m_vAlign == 1 ? free / 2 : free;
-    }
-    if (m_font && m_font->escapement != 0) painter.rotate(-m_font->escapement / 10.0);
-    for (const auto& layout : m_layouts) layout->draw(&painter, QPointF(0, top));
+    painter.setTransform(textTransform(), true);
+    for (const auto& layout : m_layouts) layout->draw(&painter, QPointF(0, blockTop()));
     painter.restore();
 }
 

@@ -11,6 +11,7 @@
 
 class QPainter;
 class QTextLayout;
+class QTransform;
 
 namespace qc {
 
@@ -47,6 +48,10 @@ class TransLabel : public QWidget {
     void setCaptionWidth(int width);
     void setCaptionHeight(int height);
 
+    // Where the text is drawn, in the label's coordinates, cut to the box; empty when nothing
+    // of the text shows.
+    QRect textRect() const;
+
     // Draws the caption into a painter whose origin is the caption's top-left corner. The widget
     // and the export both draw through here.
     void paintCaption(QPainter& painter) const;
@@ -66,6 +71,10 @@ class TransLabel : public QWidget {
   private:
     void changed();
     void ensureLayout() const;
+    // The top of the text block: centred or at the bottom only without word wrap.
+    double blockTop() const;
+    // The turn of the text line by the font's escapement.
+    QTransform textTransform() const;
 
     QString m_text;
     std::optional<FontDescription> m_font;

@@ -61,6 +61,10 @@ double TextToNumber(const char* text) {
 }
 
 double TextToNumber(std::string_view text) {
+    return LeadingNumber(text).value_or(0.0);
+}
+
+std::optional<double> LeadingNumber(std::string_view text) {
     const std::string work = FoldFullWidth(text.substr(0, TextLength(text)));
     std::size_t i = 0;
     while (i < work.size() && IsSpace(work[i])) ++i;
@@ -81,7 +85,7 @@ double TextToNumber(std::string_view text) {
         }
         literal.push_back(work[i]);
     }
-    if (!anyDigit) return 0.0;
+    if (!anyDigit) return std::nullopt;
     if (i < work.size() && std::string_view("eEdD").find(work[i]) != std::string_view::npos) {
         std::size_t j = i + 1;
         std::string exponent = "e";

@@ -19,6 +19,8 @@ std::string IntegerToText(std::int32_t value);
 // (exponent letters e, E, d, D; "." whatever the locale). No number gives 0.
 double TextToNumber(std::string_view text);
 double TextToNumber(const char* text);
+// The same number, none when the text does not start with one (after spaces and a sign).
+std::optional<double> LeadingNumber(std::string_view text);
 
 // Chops toward zero; NaN, infinities and values outside the 64-bit range give
 // 0x8000000000000000. Callers keep the low 32 bits (see LowBits32).

@@ -1,7 +1,6 @@
 #include "export/snapshot.h"
 
 #include <QPainter>
-#include <QRegion>
 
 #include "caption/trans_label.h"
 #include "export/bmp_snapshot.h"
@@ -11,8 +10,7 @@
 namespace qc {
 namespace {
 
-// The caption label that lies over the box, if any: the only control that still draws over the
-// box where the window's client area ends.
+// The caption label that lies over the box, if any: the only control that is part of a meme.
 const TransLabel* CaptionOver(const QWidget* box) {
     const QWidget* parent = box->parentWidget();
     if (!parent) return nullptr;
@@ -21,10 +19,10 @@ const TransLabel* CaptionOver(const QWidget* box) {
     return nullptr;
 }
 
-// Draws the whole box as it paints itself, with the caption over it, so the parts of a zoomed
-// box that the window cannot show still hold the picture rather than stale memory.
+// The whole box as it paints itself with the caption over it, and nothing else: no other control,
+// whatever overlaps the box on screen, and the picture too where the window does not show it.
 void PaintBoxAndCaption(PictureBox* box, QPainter& painter) {
-    box->render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    box->paintPicture(painter, box->rect());
     const TransLabel* caption = CaptionOver(box);
     if (!caption) return;
     painter.save();
@@ -58,16 +56,6 @@ Result<Bitmap> CaptureBoxPixels(PictureBox* box, int width, int height) {
         QImage image = ImageView(*captured);
         QPainter painter(&image);
         PaintBoxAndCaption(box, painter);
-
-        // Inside the window, exactly what the window shows there: the box, the caption and
-        // every control stacked above the box.
-        QWidget* window = box->window();
-        const QRect boxRect(box->mapTo(window, QPoint(0, 0)), box->size());
-        const QRect shown = boxRect.intersected(window->rect());
-        if (!shown.isEmpty()) {
-            window->render(&painter, shown.topLeft() - boxRect.topLeft(), QRegion(shown),
-                           QWidget::DrawWindowBackground | QWidget::DrawChildren);
-        }
     }
 
     const int w = width == 0 ? box->width() : width;

@@ -1,9 +1,15 @@
 #include "picture/drop_target.h"
 
 #include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
 #include <QWidget>
+#include <cstdint>
+#include <span>
+
+#include "picture/formats/picture_kind.h"
 
 namespace qc {
 
@@ -37,26 +43,48 @@ QString DroppedFileText(const QStringList& paths) {
     return text;
 }
 
+bool OffersPicture(const QStringList& paths) {
+    for (const QString& path : paths) {
+        if (!QFileInfo(path).isFile()) continue;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        const QByteArray head = file.read(8);
+        const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(head.constData()),
+                                     std::size_t(head.size()));
+        if (DetectPictureKind(bytes) != PictureKind::None) return true;
+    }
+    return false;
+}
+
 DropTarget::DropTarget(QObject* parent) : QObject(parent) {}
 
-bool DropTarget::bind(QWidget* target) {
-    if (m_target || !target) return false;
-    m_target = target;
-    target->setAcceptDrops(true);
-    target->installEventFilter(this);
+bool DropTarget::bind(QWidget* area) {
+    if (m_area || !area) return false;
+    m_area = area;
+    // The window takes the drops, so that the picture box, the caption and the empty space of the
+    // area all lead to the same place.
+    m_window = area->window();
+    m_window->setAcceptDrops(true);
+    m_window->installEventFilter(this);
     return true;
+}
+
+bool DropTarget::overArea(const QPoint& inWindow) const {
+    return QRect(m_area->mapTo(m_window, QPoint()), m_area->size()).contains(inWindow);
 }
 
 bool DropTarget::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (watched != m_target ||
+    if (!m_area || watched != m_window ||
         (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop))
         return QObject::eventFilter(watched, event);
 
     auto* drop = static_cast<QDropEvent*>(event);
     const QStringList paths = OfferedFiles(drop->mimeData());
+    if (type != QEvent::DragMove) m_offersPicture = OffersPicture(paths);
+    const bool taken = m_offersPicture && overArea(drop->position().toPoint());
     const Qt::DropAction action =
-        ChooseDropAction(drop->possibleActions(), drop->modifiers(), !paths.isEmpty());
+        ChooseDropAction(drop->possibleActions(), drop->modifiers(), taken);
     if (action == Qt::IgnoreAction) {
         drop->ignore();
         return true;

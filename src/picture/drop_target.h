@@ -22,15 +22,20 @@ Qt::DropAction ChooseDropAction(Qt::DropActions allowed, Qt::KeyboardModifiers k
 // One path as it is; several each followed by "\r\n".
 QString DroppedFileText(const QStringList& paths);
 
-// 拖放对象1: makes one widget a drop target for lists of local files.
+// Whether one of the files starts like a picture: only then will a drop be taken. Reads a few
+// bytes of regular files only, so a drag never waits on a pipe or a device.
+bool OffersPicture(const QStringList& paths);
+
+// 拖放对象1: makes the area of one widget a drop target for lists of local files. Drops land
+// wherever they fall over that area, also on the controls lying over it.
 class DropTarget : public QObject {
     Q_OBJECT
   public:
     explicit DropTarget(QObject* parent = nullptr);
 
     // Binds once; a second binding fails and changes nothing.
-    bool bind(QWidget* target);
-    QWidget* boundWidget() const { return m_target; }
+    bool bind(QWidget* area);
+    QWidget* boundWidget() const { return m_area; }
 
   signals:
     // One path, or several each followed by "\r\n".
@@ -40,7 +45,13 @@ class DropTarget : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    QPointer<QWidget> m_target;
+    // Whether a point of the window lies over the bound area.
+    bool overArea(const QPoint& inWindow) const;
+
+    QPointer<QWidget> m_area;
+    QPointer<QWidget> m_window;
+    // Whether the drag in progress offers a picture; found when it enters, not at every move.
+    bool m_offersPicture = false;
 };
 
 }  // namespace qc

@@ -74,6 +74,7 @@ void OnFileReceived(Controls& ui, const QString& droppedText) {
         ui.pictureBox->setBoxWidth(width);
         ui.pictureBox->setBoxHeight(height);
         RefreshSizeReadouts(ui);
+        BringCaptionOntoNewPicture(ui);
         return;
     }
 }

@@ -95,7 +95,10 @@ const QImage& PictureBox::scaledPicture() {
 void PictureBox::paintEvent(QPaintEvent* event) {
     startPlayerIfNeeded();
     QPainter painter(this);
-    const QRect exposed = event->rect();
+    paintPicture(painter, event->rect());
+}
+
+void PictureBox::paintPicture(QPainter& painter, const QRect& exposed) {
     if (m_player && qint64(width()) * height() <= kMaxCachedPixels && width() > 0 && height() > 0) {
         painter.drawImage(exposed.topLeft(), m_player->scaledFrame(size()), exposed);
         return;
@@ -110,9 +113,12 @@ void PictureBox::paintEvent(QPaintEvent* event) {
         return;
     }
     m_scaled = QImage();
+    painter.save();
+    painter.setClipRect(exposed, Qt::IntersectClip);
     painter.fillRect(exposed, backgroundColour());
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(rect(), m_player ? m_player->currentFrame() : m_source);
+    painter.restore();
 }
 
 }  // namespace qc

@@ -39,6 +39,11 @@ class PictureBox : public QWidget {
 
     QColor backgroundColour() const;
 
+    // Draws the part `exposed` of the whole box (in box coordinates), as the box paints itself.
+    // The export draws through here too, so it holds the box at its full size even where the
+    // window shows only part of it.
+    void paintPicture(QPainter& painter, const QRect& exposed);
+
   protected:
     void paintEvent(QPaintEvent* event) override;
 

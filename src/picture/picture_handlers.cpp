@@ -6,11 +6,14 @@
 #include <QPushButton>
 #include <QString>
 
+#include "caption/caption_placement.h"
+#include "caption/trans_label.h"
 #include "convert/number_text.h"
 #include "picture/picture_box.h"
 #include "picture/template_catalog.h"
 #include "picture/zoom_rule.h"
 #include "shell/controls.h"
+#include "shell/picture_area.h"
 
 namespace qc {
 
@@ -21,8 +24,14 @@ void RefreshSizeReadouts(Controls& ui) {
     ui.heightReadout->setText(QStringLiteral("图片高度：") + QString::fromStdString(height));
 }
 
+void BringCaptionOntoNewPicture(Controls& ui) {
+    BringCaptionOntoPicture(*ui.caption, ui.pictureBox->geometry() & PictureArea(ui));
+}
+
 void OnTemplateSelected(Controls& ui) {
-    const int index = ui.templateList->currentRow();
+    // The highlighted row, which the list keeps the same as the current one.
+    const QList<QListWidgetItem*> selected = ui.templateList->selectedItems();
+    const int index = selected.isEmpty() ? -1 : ui.templateList->row(selected.front());
     const auto catalog = TemplateCatalog();
     if (index >= 0 && std::size_t(index) < catalog.size()) {
         const TemplateEntry& entry = catalog[std::size_t(index)];
@@ -32,6 +41,7 @@ void OnTemplateSelected(Controls& ui) {
         ui.pictureBox->setBoxWidth(entry.boxWidth);
         ui.pictureBox->setBoxHeight(entry.boxHeight);
         RefreshSizeReadouts(ui);
+        BringCaptionOntoNewPicture(ui);
     }
     // Whatever was selected, the copy and save buttons lose their success texts.
     ui.copyButton->setText(QStringLiteral("复制图片"));

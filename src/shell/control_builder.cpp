@@ -19,6 +19,7 @@
 #include "shell/edit_box.h"
 #include "shell/group_box.h"
 #include "shell/list_box.h"
+#include "shell/picture_area.h"
 #include "shell/slider_bar.h"
 #include "shell/window_definition.h"
 
@@ -224,6 +225,9 @@ void BuildControls(QWidget* window, Controls& c) {
     c.textGroup = Find<GroupBox>(window, "分组框1");
     c.propertyGroup = Find<GroupBox>(window, "分组框2");
     c.pictureGroup = Find<GroupBox>(window, "分组框3");
+
+    new PictureAreaClip(c.pictureBox, c.pictureGroup);
+    new PictureAreaClip(c.caption, c.pictureGroup);
 }
 
 }  // namespace qc

@@ -3,9 +3,11 @@
 #include <QCheckBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <algorithm>
 
 #include "caption/caption_handlers.h"
 #include "caption/color_picker.h"
+#include "caption/font_description.h"
 #include "caption/trans_label.h"
 #include "convert/number_text.h"
 #include "export/export_handlers.h"
@@ -15,6 +17,7 @@
 #include "picture/picture_handlers.h"
 #include "shell/controls.h"
 #include "shell/edit_box.h"
+#include "shell/group_box.h"
 #include "shell/list_box.h"
 #include "shell/main_window.h"
 #include "shell/slider_bar.h"
@@ -47,18 +50,28 @@ void WireEvents(Controls& ui) {
                      on(OnCaptionWidthSliderMoved));
     QObject::connect(ui.captionHeightSlider, &SliderBar::positionChangedEvent,
                      ui.captionHeightSlider, on(OnCaptionHeightSliderMoved));
-    QObject::connect(ui.captionWidthEdit, &EditBox::textChangedEvent, ui.captionWidthEdit,
+    // A size typed into an editor applies once the user confirms it, never half-typed.
+    QObject::connect(ui.captionWidthEdit, &QLineEdit::editingFinished, ui.captionWidthEdit,
                      on(OnCaptionWidthEdited));
-    QObject::connect(ui.captionHeightEdit, &EditBox::textChangedEvent, ui.captionHeightEdit,
+    QObject::connect(ui.captionHeightEdit, &QLineEdit::editingFinished, ui.captionHeightEdit,
                      on(OnCaptionHeightEdited));
     QObject::connect(ui.copyButton, &QPushButton::clicked, ui.copyButton, on(OnCopyClicked));
     QObject::connect(ui.saveButton, &QPushButton::clicked, ui.saveButton, on(OnSaveClicked));
 }
 
 void InitialiseWindow(Controls& ui) {
-    ui.dropTarget->bind(ui.pictureBox);
-    ui.captionWidthEdit->writeText(QString::fromStdString(IntegerToText(192)));
-    ui.captionHeightEdit->writeText(QString::fromStdString(IntegerToText(40)));
+    // A file dropped anywhere over the picture area goes to the picture box.
+    ui.dropTarget->bind(ui.pictureGroup);
+    // The size editors and their sliders start on the caption's own size, so all three agree.
+    ui.captionWidthEdit->writeText(QString::fromStdString(IntegerToText(ui.caption->width())));
+    OnCaptionWidthEdited(ui);
+    ui.captionHeightEdit->writeText(QString::fromStdString(IntegerToText(ui.caption->height())));
+    OnCaptionHeightEdited(ui);
+    // The size slider starts on the caption's size (12 points: 88), so its first step up is 13.
+    const auto& font = ui.caption->fontDescription();
+    const int points = font ? HeightToPoints(font->height, ScreenDotsPerInch()) : 0;
+    ui.fontSizeSlider->setPosition(
+        std::clamp(100 - points, ui.fontSizeSlider->minimum(), ui.fontSizeSlider->maximum()));
     // The box always stretches its picture; there is no other display mode to set.
     ui.boldCheck->setChecked(true);
 }

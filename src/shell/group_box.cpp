@@ -13,17 +13,26 @@ int TitleBaseline(const QFont& font) {
     return size - size / 12;
 }
 
+int FrameTop(const QFont& font) {
+    return TitleBaseline(font) / 2 + 1;
+}
+
 }  // namespace
 
 GroupBox::GroupBox(const QString& title, QWidget* parent) : QWidget(parent), m_title(title) {
     setAutoFillBackground(true);
 }
 
+QRect GroupBox::innerRect() const {
+    // Two lines of the etched frame on every side.
+    return QRect(QPoint(2, FrameTop(font()) + 2), QPoint(width() - 4, height() - 4));
+}
+
 void GroupBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QFontMetrics metrics(font());
     const int baseline = TitleBaseline(font());
-    const int frameTop = baseline / 2 + 1;
+    const int frameTop = FrameTop(font());
     const QRect frame = rect().adjusted(0, frameTop, -1, -1);
     // An etched frame: a dark line with a light one inside it.
     p.setPen(palette().color(QPalette::Dark));

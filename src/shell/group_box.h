@@ -12,6 +12,8 @@ class GroupBox : public QWidget {
     GroupBox(const QString& title, QWidget* parent = nullptr);
 
     QString title() const { return m_title; }
+    // The rectangle inside the frame, in the group's own coordinates.
+    QRect innerRect() const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;

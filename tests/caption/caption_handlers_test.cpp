@@ -8,7 +8,10 @@
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
+#include <algorithm>
+#include <tuple>
 
+#include "caption/caption_placement.h"
 #include "caption/color_picker.h"
 #include "caption/font_chooser.h"
 #include "caption/trans_label.h"
@@ -17,6 +20,7 @@
 #include "picture/picture_handlers.h"
 #include "shell/edit_box.h"
 #include "shell/main_window.h"
+#include "shell/picture_area.h"
 #include "shell/program_state.h"
 #include "shell/slider_bar.h"
 
@@ -91,20 +95,28 @@ TEST_F(CaptionHandlers, FontButtonAppliesTheChooserResultsAsAWholeFont) {
     EXPECT_EQ(caption.textColour(), 0u);
 }
 
-TEST_F(CaptionHandlers, FirstCancelResetsToSongTiAtDefaultHeight) {
-    ui.fontChooser->setDialogHook([](const FontPick&, QWidget*) { return std::nullopt; });
-    state.captionFont.angle = 900;  // untouched by the button
+TEST_F(CaptionHandlers, CancelAfterAConfirmedChoiceLeavesTheCaptionAsItIs) {
+    FontDescription bold;
+    bold.weight = 700;
+    bold.height = -32;
+    bold.faceName = "Sans";
+    bool confirm = true;
+    ui.fontChooser->setDialogHook([&](const FontPick&, QWidget*) -> std::optional<FontPick> {
+        if (!confirm) return std::nullopt;
+        return FontPick{bold, 0};
+    });
     ui.fontButton->click();
+    ui.boldCheck->click();  // the caption loses its bold through the check box
+    const auto before = caption.fontDescription();
+    const CaptionFont fontBefore = state.captionFont;
+    ASSERT_EQ(before->weight, 0);
 
-    EXPECT_EQ(state.captionFont.name, std::nullopt);
-    EXPECT_EQ(state.captionFont.size, 0);
-    EXPECT_EQ(state.captionFont.angle, 900);
-    const FontDescription& d = *caption.fontDescription();
-    EXPECT_EQ(d.faceName, kSongTiFace);
-    EXPECT_EQ(d.height, 0);
-    EXPECT_EQ(d.weight, 0);
-    EXPECT_EQ(d.escapement, 900);
-    EXPECT_TRUE(ui.boldCheck->isChecked());
+    confirm = false;
+    ui.fontButton->click();
+    EXPECT_EQ(caption.fontDescription(), before);  // no old bold comes back
+    EXPECT_EQ(state.captionFont.bold, fontBefore.bold);
+    EXPECT_EQ(state.captionFont.size, fontBefore.size);
+    EXPECT_FALSE(ui.boldCheck->isChecked());
 }
 
 TEST_F(CaptionHandlers, MovingASizeSliderResizesTheCaptionAndWritesTheNumber) {
@@ -122,8 +134,7 @@ TEST_F(CaptionHandlers, MovingASizeSliderResizesTheCaptionAndWritesTheNumber) {
 
 struct Typed {
     const char* text;
-    int position;  // stored
-    int thumb;
+    int applied;  // -1: the side the caption had
 };
 
 void PrintTo(const Typed& t, std::ostream* out) {
@@ -132,47 +143,79 @@ void PrintTo(const Typed& t, std::ostream* out) {
 
 class CaptionSizeTyping : public CaptionHandlers, public ::testing::WithParamInterface<Typed> {};
 
-TEST_P(CaptionSizeTyping, MovesOnlyTheThumb) {
+// Typing alone changes nothing; Enter applies the number, clamped to the slider's range, to the
+// caption, the slider and the editor alike.
+TEST_P(CaptionSizeTyping, EnterAppliesTheClampedNumberEverywhere) {
     const Typed t = GetParam();
-    const QSize before = caption.size();
-    for (auto [edit, slider] : {std::pair{ui.captionWidthEdit, ui.captionWidthSlider},
-                                std::pair{ui.captionHeightEdit, ui.captionHeightSlider}}) {
-        edit->writeText(QString::fromUtf8(t.text));
-        EXPECT_EQ(slider->position(), t.position) << t.text;
-        EXPECT_EQ(slider->value(), t.thumb) << t.text;
-        EXPECT_EQ(edit->text(), QString::fromUtf8(t.text));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (auto [edit, slider, side] :
+         {std::tuple{ui.captionWidthEdit, ui.captionWidthSlider, &QWidget::width},
+          std::tuple{ui.captionHeightEdit, ui.captionHeightSlider, &QWidget::height}}) {
+        const int before = (caption.*side)();
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromUtf8(t.text));
+        EXPECT_EQ((caption.*side)(), before) << t.text;
+        QTest::keyClick(edit, Qt::Key_Return);
+        const int expected = t.applied < 0 ? before : t.applied;
+        EXPECT_EQ((caption.*side)(), expected) << t.text;
+        EXPECT_EQ(slider->position(), expected) << t.text;
+        EXPECT_EQ(slider->value(), expected) << t.text;
+        EXPECT_EQ(edit->text(), QString::number(expected)) << t.text;
     }
-    EXPECT_EQ(caption.size(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, CaptionSizeTyping,
-                         ::testing::Values(Typed{"1000", 1000, 500}, Typed{"12.9", 12, 12},
-                                           Typed{"4294967496", 200, 200}, Typed{"-5", 0, 1},
-                                           Typed{"abc", 0, 1}, Typed{"", 0, 1},
-                                           Typed{"99999", 32767, 500}));
+                         ::testing::Values(Typed{"250", 250}, Typed{"1000", 500}, Typed{"12.9", 12},
+                                           Typed{"4294967496", 500}, Typed{"-5", 1}, Typed{"0", 1},
+                                           Typed{"abc", -1}, Typed{"abc5", -1}, Typed{"", -1}));
 
-TEST_F(CaptionHandlers, DragFollowsThePointerFromThePressOffset) {
+TEST_F(CaptionHandlers, LeavingASizeEditorAppliesItToo) {
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ui.captionWidthEdit->setFocus();
+    ui.captionWidthEdit->selectAll();
+    QTest::keyClicks(ui.captionWidthEdit, QStringLiteral("120"));
+    ui.templateList->setFocus();
+    EXPECT_EQ(caption.width(), 120);
+    EXPECT_EQ(ui.captionWidthSlider->value(), 120);
+}
+
+// The caption's text still overlaps the picture area, and a clamp held it at `by` pixels across
+// or down.
+void ExpectTextHeldOver(const TransLabel& caption, const QRect& area, int by) {
+    const QRect over = CaptionTextPlace(caption) & area;
+    EXPECT_EQ(std::min(over.width(), over.height()), by);
+    EXPECT_GE(std::max(over.width(), over.height()), by);
+}
+
+TEST_F(CaptionHandlers, DragFollowsThePointerFromThePressOffsetAndKeepsTheTextOnScreen) {
     caption.setGeometry(32, 216, 336, 168);
     OnCaptionPressed(ui, 10, 8, 2);
     EXPECT_TRUE(state.dragState.dragging);
     EXPECT_EQ(QWidget::mouseGrabber(), &window);
 
-    // One fast jump, then beyond the window's top-left corner, then far beyond the clamp.
-    const struct {
-        int x, y;
-        QPoint expected;
-    } moves[] = {{400, 30, {390, 22}}, {-100, -50, {-110, -58}}, {50000, 9, {32627, 1}}};
-    for (const auto& m : moves) {
-        OnWindowMouseMoved(ui, m.x, m.y, 0);
-        EXPECT_EQ(caption.pos(), m.expected);
-    }
+    OnWindowMouseMoved(ui, 120, 30, 0);  // one fast jump
+    EXPECT_EQ(caption.pos(), QPoint(110, 22));
+    // Beyond the window's top-left corner, then far beyond the right: held, part of the text
+    // still over the picture area.
+    const QRect area = PictureArea(ui);
+    OnWindowMouseMoved(ui, -1000, -50, 0);
+    ExpectTextHeldOver(caption, area, 16);
+    OnWindowMouseMoved(ui, 50000, 50000, 0);
+    ExpectTextHeldOver(caption, area, 16);
+    const QPoint held = caption.pos();
+    OnWindowMouseMoved(ui, 120, 30, 0);  // and straight back, without a jump
+    EXPECT_EQ(caption.pos(), QPoint(110, 22));
     EXPECT_EQ(caption.size(), QSize(336, 168));
 
     OnWindowLeftReleased(ui, -300, -300, 0);
     EXPECT_FALSE(state.dragState.dragging);
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
     OnWindowMouseMoved(ui, 5, 5, 0);
-    EXPECT_EQ(caption.pos(), QPoint(32627, 1));
+    EXPECT_EQ(caption.pos(), QPoint(110, 22));
+    EXPECT_NE(held, caption.pos());
 }
 
 // Pointer messages as the window system delivers them to the main window, so Qt's own routing
@@ -215,20 +258,21 @@ TEST_F(CaptionDragOnScreen, FollowsThePointerAnywhereAndEndsOnAReleaseOutside) {
     EXPECT_EQ(state.dragState.pressX, 12);
     EXPECT_EQ(state.dragState.pressY, 6);
 
-    // A fast jump over other controls, then beyond the window's top-left corner.
-    pointer.move(start + QPoint(212, 6 - 150));
-    EXPECT_EQ(caption.pos(), start + QPoint(200, -150));
-    pointer.move({-30, -20});
-    EXPECT_EQ(caption.pos(), QPoint(-42, -26));
+    // A fast jump, then beyond the window's top-left corner: held over the picture area.
+    pointer.move(start + QPoint(112, 6 - 150));
+    EXPECT_EQ(caption.pos(), start + QPoint(100, -150));
+    pointer.move({-300, -200});
+    ExpectTextHeldOver(caption, PictureArea(ui), 16);
 
     // The pointer reaches the release point first, so the caption goes there before it drops.
     const QPoint outside(-40, window.height() + 60);
     pointer.release(outside);
     EXPECT_FALSE(state.dragState.dragging);
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
-    EXPECT_EQ(caption.pos(), outside - QPoint(12, 6));
+    ExpectTextHeldOver(caption, PictureArea(ui), 16);
+    const QPoint dropped = caption.pos();
     pointer.move({100, 100});
-    EXPECT_EQ(caption.pos(), outside - QPoint(12, 6));
+    EXPECT_EQ(caption.pos(), dropped);
 }
 
 TEST_F(CaptionDragOnScreen, TheSecondPressOfADoubleClickDoesNotPickTheCaptionUp) {

@@ -32,6 +32,14 @@ TEST_P(TextToNumberTest, ReadsLeadingLiteral) {
     EXPECT_EQ(std::signbit(got), std::signbit(c.value)) << '"' << c.text << '"';
 }
 
+TEST(LeadingNumber, TellsNoNumberFromZero) {
+    for (const char* none : {"", "abc", "abc5", " -", ".", "+e3"})
+        EXPECT_EQ(LeadingNumber(none), std::nullopt) << '"' << none << '"';
+    for (const char* zero : {"0", "-0", " 0.0x", "0e9"})
+        EXPECT_EQ(LeadingNumber(zero), 0.0) << '"' << zero << '"';
+    EXPECT_EQ(LeadingNumber(" 7px"), 7.0);
+}
+
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(

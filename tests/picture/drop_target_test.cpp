@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <QDropEvent>
+#include <QFile>
 #include <QMimeData>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <QWidget>
 
@@ -62,6 +64,12 @@ TEST(DroppedFileText, OnePathAsItIsSeveralEachEndedByCrLf) {
     EXPECT_EQ(DroppedFileText({"/a", "/b"}), QStringLiteral("/a\r\n/b\r\n"));
 }
 
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
 // Sends a drag enter, a move and a drop of `data` to the widget, as a drag source would.
 struct DropResult {
     bool enterAccepted, moveAccepted;
@@ -88,33 +96,43 @@ DropResult DragOnto(QWidget* widget, DropTarget& target, const QMimeData& data,
     return r;
 }
 
-TEST(DropTarget, BindsOnceAndReportsEachDropOfFiles) {
+TEST(DropTarget, BindsOnceAndReportsEachDropOfAPictureFile) {
     test::WidgetTestApp();
-    QWidget box, other;
+    QWidget area, other;
     DropTarget target;
-    EXPECT_TRUE(target.bind(&box));
+    EXPECT_TRUE(target.bind(&area));
     EXPECT_FALSE(target.bind(&other));
-    EXPECT_EQ(target.boundWidget(), &box);
-    EXPECT_TRUE(box.acceptDrops());
+    EXPECT_EQ(target.boundWidget(), &area);
+    EXPECT_TRUE(area.acceptDrops());
     EXPECT_FALSE(other.acceptDrops());
 
+    QTemporaryDir dir;
+    const QString jpeg = dir.filePath("one.jpg"), notes = dir.filePath("notes.jpg");
+    WriteFile(jpeg, QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF", 10));
+    WriteFile(notes, "plain text, not a picture");
     QMimeData files;
-    files.setUrls({QUrl::fromLocalFile("/tmp/one.jpg")});
-    const DropResult plain = DragOnto(&box, target, files, Qt::NoModifier);
+    files.setUrls({QUrl::fromLocalFile(jpeg)});
+    const DropResult plain = DragOnto(&area, target, files, Qt::NoModifier);
     EXPECT_TRUE(plain.enterAccepted);
     EXPECT_TRUE(plain.moveAccepted);
     EXPECT_EQ(plain.moveAction, Qt::CopyAction);
-    EXPECT_EQ(plain.received, QStringList({"/tmp/one.jpg"}));
+    EXPECT_EQ(plain.received, QStringList({jpeg}));
 
-    const DropResult both = DragOnto(&box, target, files, Qt::ControlModifier | Qt::ShiftModifier);
+    const DropResult both = DragOnto(&area, target, files, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_FALSE(both.enterAccepted);
     EXPECT_TRUE(both.received.isEmpty());
 
+    // The cursor offers nothing for what will not be taken: text, or files that are no picture.
     QMimeData text;
-    text.setText("/tmp/one.jpg");
-    const DropResult refused = DragOnto(&box, target, text, Qt::NoModifier);
-    EXPECT_FALSE(refused.enterAccepted);
-    EXPECT_TRUE(refused.received.isEmpty());
+    text.setText(jpeg);
+    QMimeData noPicture;
+    noPicture.setUrls({QUrl::fromLocalFile(notes), QUrl::fromLocalFile(dir.filePath("gone.png"))});
+    for (const QMimeData* refused : {&text, &noPicture}) {
+        const DropResult r = DragOnto(&area, target, *refused, Qt::NoModifier);
+        EXPECT_FALSE(r.enterAccepted);
+        EXPECT_FALSE(r.moveAccepted);
+        EXPECT_TRUE(r.received.isEmpty());
+    }
 }
 
 }  // namespace

@@ -36,8 +36,8 @@ const Expected kControls[] = {
     {"按钮4", "QPushButton", nullptr, {122, 408, 127, 40}, true, "放大+"},
     {"按钮5", "QPushButton", nullptr, {256, 408, 127, 40}, true, "缩小-"},
     {"透明标签1", "qc::TransLabel", nullptr, {32, 216, 336, 168}, false, nullptr},
-    {"编辑框3", "qc::EditBox", nullptr, {457, 362, 32, 32}, true, "40"},
-    {"编辑框2", "qc::EditBox", nullptr, {457, 324, 32, 32}, true, "192"},
+    {"编辑框3", "qc::EditBox", nullptr, {457, 362, 32, 32}, true, "168"},
+    {"编辑框2", "qc::EditBox", nullptr, {457, 324, 32, 32}, true, "336"},
     {"按钮3", "QPushButton", nullptr, {515, 396, 106, 43}, true, "保存到桌面"},
     {"滑块条2", "qc::SliderBar", nullptr, {482, 362, 143, 24}, true, nullptr},
     {"滑块条1", "qc::SliderBar", nullptr, {482, 328, 143, 24}, true, nullptr},
@@ -126,11 +126,12 @@ TEST_F(MainWindowTest, StackingOrderPutsEarlierEntriesOnTop) {
 
 TEST_F(MainWindowTest, InitialisationRunsBeforeTheFirstShow) {
     Controls& c = window->controls();
-    EXPECT_EQ(c.captionWidthEdit->text(), QStringLiteral("192"));
-    EXPECT_EQ(c.captionHeightEdit->text(), QStringLiteral("40"));
-    EXPECT_EQ(c.captionWidthSlider->value(), 192);
-    EXPECT_EQ(c.captionHeightSlider->value(), 40);
-    EXPECT_EQ(c.fontSizeSlider->value(), 100);
+    // The size editors, their sliders and the caption agree; the size slider shows 12 points.
+    EXPECT_EQ(c.captionWidthEdit->text(), QStringLiteral("336"));
+    EXPECT_EQ(c.captionHeightEdit->text(), QStringLiteral("168"));
+    EXPECT_EQ(c.captionWidthSlider->value(), 336);
+    EXPECT_EQ(c.captionHeightSlider->value(), 168);
+    EXPECT_EQ(c.fontSizeSlider->value(), 88);
     EXPECT_TRUE(c.boldCheck->isChecked());
     EXPECT_EQ(c.caption->geometry(), QRect(32, 216, 336, 168));
     EXPECT_EQ(c.caption->captionText(), QStringLiteral("这里显示文字,可拖动"));
@@ -140,7 +141,7 @@ TEST_F(MainWindowTest, InitialisationRunsBeforeTheFirstShow) {
     EXPECT_EQ(c.templateList->item(10)->text(), QStringLiteral("路人甲"));
     EXPECT_EQ(c.templateList->item(11)->text(), QStringLiteral("老先生"));
     EXPECT_FALSE(c.pictureBox->hasPicture());
-    EXPECT_EQ(c.dropTarget->boundWidget(), c.pictureBox);
+    EXPECT_EQ(c.dropTarget->boundWidget(), c.pictureGroup);
     EXPECT_FALSE(c.dropTarget->bind(c.pictureBox));
 }
 
