@@ -28,7 +28,8 @@ constexpr int kExitUsage = 2;
 constexpr const char* kUsage =
     "Usage:\n"
     "  quipcanvas-cli info FILE\n"
-    "      Prints the picture's kind (jpeg png bmp gif icon cursor pcx), width and height:\n"
+    "      Prints the picture's kind (jpeg png bmp gif icon cursor pcx webp avif heic),\n"
+    "      width and height:\n"
     "      KIND WIDTH HEIGHT\n"
     "  quipcanvas-cli decode FILE OUT\n"
     "      Writes the picture at its own size to OUT: PNG when OUT ends in .png, PAM\n"
