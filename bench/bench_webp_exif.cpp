@@ -4,8 +4,9 @@
 #include <webp/decode.h>
 #include <webp/encode.h>
 
+#include <time.h>
+
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -21,12 +22,18 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using Clock = std::chrono::steady_clock;
+// This thread's CPU time, page faults included: on a shared machine the time spent waiting for
+// a core is the noise, not the figure.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 double ElapsedMs(const std::function<void()>& work) {
-    const auto start = Clock::now();
+    const double start = ThreadCpuMs();
     work();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    return ThreadCpuMs() - start;
 }
 
 // Runs `a` and `b` alternately so both see the same machine load; gives their fastest times
@@ -157,33 +164,51 @@ Bytes WithOrientation(const Bytes& jpeg, int orientation) {
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    std::printf("fastest of %d runs; ours allocates a fresh picture each time, direct reuses one\n",
-                rounds);
+    std::printf(
+        "thread CPU time, fastest of %d runs; ours allocates a fresh picture each time, direct "
+        "reuses one\n",
+        rounds);
     struct Size {
         const char* name;
         int width, height;
     };
     const Size sizes[] = {{"2 MP", 1632, 1224}, {"12 MP", 4000, 3000}};
-    std::printf("%-28s %10s %10s %8s\n", "WebP", "ours ms", "direct ms", "ratio");
+    // "fresh" is libwebp called directly into a newly allocated buffer, as a reader that hands
+    // out a new picture must: the gap between it and "direct" is the kernel zeroing new pages.
+    std::printf("%-28s %10s %10s %8s %10s %8s\n", "WebP", "ours ms", "direct ms", "ratio",
+                "fresh ms", "ratio");
     std::vector<std::uint8_t> buffer;
     for (const Size& size : sizes) {
         const auto rgb = Photo(size.width, size.height);
         for (bool lossless : {false, true}) {
             const Bytes file = EncodeWebp(rgb, size.width, size.height, lossless);
-            buffer.resize(std::size_t(size.width) * size.height * 4);
-            const auto [ours, direct] = Compare(
+            const std::size_t bytes = std::size_t(size.width) * size.height * 4;
+            buffer.resize(bytes);
+            auto direct = [&](std::uint8_t* out) {
+                if (!WebPDecodeRGBAInto(file.data(), file.size(), out, bytes, size.width * 4))
+                    std::abort();
+            };
+            const auto [ours, reused] = Compare(
+                rounds,
+                [&] {
+                    if (!qc::ReadWebp(file)) std::abort();
+                },
+                [&] { direct(buffer.data()); });
+            const auto [ours2, fresh] = Compare(
                 rounds,
                 [&] {
                     if (!qc::ReadWebp(file)) std::abort();
                 },
                 [&] {
-                    if (!WebPDecodeRGBAInto(file.data(), file.size(), buffer.data(), buffer.size(),
-                                            size.width * 4))
-                        std::abort();
+                    auto* out = static_cast<std::uint8_t*>(std::malloc(bytes));
+                    direct(out);
+                    std::free(out);
                 });
+            const double best = std::min(ours, ours2);
             const std::string label = std::string(size.name) + (lossless ? " lossless" : " lossy") +
                                       " (" + std::to_string(file.size() / 1024) + " KB)";
-            std::printf("%-28s %10.2f %10.2f %7.3fx\n", label.c_str(), ours, direct, ours / direct);
+            std::printf("%-28s %10.2f %10.2f %7.3fx %10.2f %7.3fx\n", label.c_str(), best, reused,
+                        best / reused, fresh, best / fresh);
         }
     }
 
