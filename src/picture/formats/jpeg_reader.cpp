@@ -131,13 +131,18 @@ class JpegDecoder {
         }
         const JDIMENSION width = m_cinfo.output_width;
         constexpr int kBatch = 16;
+        // A quarter turn writes each strip column as a piece of an upright row; taller strips
+        // make those pieces whole cache lines and more.
+        constexpr int kTurnedStrip = 64;
+        const int stripRows = OrientationSwapsSides(orientation) ? kTurnedStrip : kBatch;
         OrientedRows placer(out, int(width), int(m_cinfo.output_height), orientation);
         // Pictures that are neither upright nor plain colour pass through a strip of rows from
         // libjpeg's pool (freed with the decoder), never through a second full-size bitmap.
         JSAMPARRAY strip = nullptr;
         if (cmyk || orientation != 1)
-            strip = (*m_cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&m_cinfo),
-                                                 JPOOL_IMAGE, width * 4, kBatch);
+            strip =
+                (*m_cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&m_cinfo), JPOOL_IMAGE,
+                                             width * 4, JDIMENSION(cmyk ? 1 : stripRows));
         if (cmyk) {
             JSAMPARRAY row = (*m_cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&m_cinfo),
                                                           JPOOL_IMAGE, width * 4, 1);
@@ -151,11 +156,13 @@ class JpegDecoder {
                 placer.put(int(y), 1, rows);
             }
         } else if (strip) {
-            const std::uint32_t* rows[kBatch];
-            for (int i = 0; i < kBatch; ++i) rows[i] = reinterpret_cast<std::uint32_t*>(strip[i]);
+            const std::uint32_t* rows[kTurnedStrip];
+            for (int i = 0; i < stripRows; ++i)
+                rows[i] = reinterpret_cast<std::uint32_t*>(strip[i]);
             while (m_cinfo.output_scanline < m_cinfo.output_height) {
                 const JDIMENSION y = m_cinfo.output_scanline;
-                const JDIMENSION count = std::min<JDIMENSION>(kBatch, m_cinfo.output_height - y);
+                const JDIMENSION count =
+                    std::min<JDIMENSION>(JDIMENSION(stripRows), m_cinfo.output_height - y);
                 JDIMENSION got = 0;
                 while (got < count) {
                     const JDIMENSION n = jpeg_read_scanlines(&m_cinfo, strip + got, count - got);
