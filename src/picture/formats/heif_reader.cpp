@@ -3,6 +3,7 @@
 #include <libheif/heif.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -14,9 +15,12 @@ namespace {
 // under 500 bytes, and a grid may name one tile many times); the ratio only keeps a few bytes
 // from asking for a gigabyte.
 constexpr std::int64_t kHeifMaxPixelsPerByte = 1 << 18;
-// libheif's own limit on either side, checked while it parses; a 256-megapixel picture of any
-// sensible shape fits.
-constexpr int kMaxSide = 32768;
+// libheif checks each side it allocates against its limit. A grid's canvas comes from the
+// grid's own descriptor, not from the size we check before decoding, so the limit is the side
+// of a square at our pixel limit: no plane libheif makes can then pass it.
+int SideLimit(std::int64_t maxPixels) {
+    return int(std::sqrt(double(std::min(maxPixels, kMaxPicturePixels))));
+}
 
 bool BrandIn(const std::uint8_t* brand, std::initializer_list<const char*> names) {
     for (const char* name : names)
@@ -96,7 +100,7 @@ Result<DecodedPicture> ReadHeifWithin(std::span<const std::uint8_t> bytes, std::
     if (kind == PictureKind::None) return Fail("not an AVIF or HEIC file");
     HeifPtr<heif_context> context(heif_context_alloc());
     if (!context) return Fail("out of memory for the HEIF reader");
-    heif_context_set_maximum_image_size_limit(context.get(), kMaxSide);
+    heif_context_set_maximum_image_size_limit(context.get(), SideLimit(maxPixels));
     heif_error error = heif_context_read_from_memory_without_copy(context.get(), bytes.data(),
                                                                   bytes.size(), nullptr);
     if (error.code != heif_error_Ok) return HeifFailure("HEIF file cannot be read", error);
