@@ -3,6 +3,8 @@
 set -euo pipefail
 build=$1; seconds=$2
 here=$(cd "$(dirname "$0")" && pwd)
+# Leaks inside the system codec libraries are theirs, not a finding against our readers.
+export LSAN_OPTIONS=suppressions=$here/lsan.supp
 status=0
 for fuzzer in "$build"/fuzz/fuzz_*; do
     [ -x "$fuzzer" ] || continue

@@ -7,10 +7,11 @@ packages=(
     build-essential cmake pkg-config
     qt6-base-dev libgl-dev qt6-translations-l10n qt6-wayland
     libjpeg62-turbo-dev libpng-dev zlib1g-dev
+    libwebp-dev libheif-dev libexif-dev
     libgtest-dev libbenchmark-dev
     fonts-noto-cjk
     xvfb xauth xdotool xclip weston
-    imagemagick netpbm
+    imagemagick netpbm webp libheif-examples libimage-exiftool-perl
     clang libclang-rt-14-dev
     dpkg-dev appstream desktop-file-utils groff-base
 )

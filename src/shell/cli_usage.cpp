@@ -53,7 +53,8 @@ constexpr std::array<std::string_view, 3> kRenderExamples = {
 
 constexpr std::array<CliCommand, 3> kCommands = {{
     {"info", "FILE",
-     "Prints the picture's kind (jpeg png bmp gif icon cursor pcx), width and height: KIND "
+     "Prints the picture's kind (jpeg png bmp gif icon cursor pcx webp avif heic), width and "
+     "height: KIND "
      "WIDTH HEIGHT",
      kHelpOnly, kInfoExamples},
     {"decode", "FILE OUT",

@@ -4,10 +4,15 @@
 
 #include <QCoreApplication>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include "../formats/gif_builder.h"
 #include "picture/formats/gif_reader.h"
+#include "picture/formats/picture_decoder.h"
 
 namespace qc {
 namespace {
@@ -149,6 +154,39 @@ TEST_F(GifPlayerTest, ScaledFramesAreKeptFromTheSecondPass) {
     const QImage other = player.scaledFrame(QSize(8, 4));
     EXPECT_EQ(other.size(), QSize(8, 4));
     EXPECT_NE(player.scaledFrame(size).cacheKey(), keys[3]);
+}
+
+// An animated WebP plays through the same player, each frame for its own duration in
+// milliseconds, and loops.
+TEST_F(GifPlayerTest, AnimatedWebpPlaysWithItsDurations) {
+    QTemporaryDir dir;
+    const std::string d = dir.path().toStdString();
+    if (std::system(("cd '" + d +
+                     "' && convert -size 6x4 xc:red PNG24:a.png && convert -size 6x4 xc:lime "
+                     "PNG24:b.png && img2webp -lossless -d 70 a.png -d 130 b.png -o anim.webp"
+                     " >/dev/null 2>&1")
+                        .c_str()) != 0)
+        GTEST_SKIP() << "ImageMagick or img2webp not installed";
+    std::ifstream in(d + "/anim.webp", std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    auto picture = DecodePicture(bytes);
+    ASSERT_TRUE(picture.ok()) << picture.error();
+    ASSERT_TRUE(picture->animation);
+
+    GifPlayer player(picture->animation, qRgb(1, 2, 3), clock());
+    ASSERT_TRUE(player.start());
+    EXPECT_EQ(player.currentFrame().pixel(0, 0), qRgb(255, 0, 0));
+    const struct {
+        qint64 at;
+        int frame;
+    } steps[] = {{1069, 0}, {1070, 1}, {1199, 1}, {1200, 0}, {1270, 1}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.at);
+        m_now = s.at;
+        player.showDueFrame();
+        EXPECT_EQ(player.frameIndex(), s.frame);
+    }
+    EXPECT_EQ(player.currentFrame().pixel(0, 0), qRgb(0, 255, 0));
 }
 
 }  // namespace

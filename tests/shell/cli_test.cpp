@@ -104,6 +104,52 @@ TEST_F(CliTest, InfoPrintsKindAndSize) {
     EXPECT_EQ(outcome.err, "");
 }
 
+// WebP, AVIF, HEIC and a phone photo turned by its Exif orientation, made by other tools: info
+// names the kind and the upright size, decode and render --picture take them too.
+TEST_F(CliTest, NewFormatsThroughEveryCommand) {
+    if (std::system("(command -v convert && command -v cwebp && command -v heif-enc && "
+                    "command -v exiftool) >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "ImageMagick, cwebp, heif-enc or exiftool not installed";
+    const std::string dir = m_dir.string();
+    ASSERT_EQ(std::system(("(cd '" + dir +
+                           "' && convert -size 30x20 gradient:red-blue PNG24:src.png && "
+                           "cwebp -quiet -lossless src.png -o pic.webp && "
+                           "heif-enc -A src.png -o pic.avif && heif-enc src.png -o pic.heic && "
+                           "convert src.png -quality 90 src.jpg && "
+                           "exiftool -q -n -Orientation=6 -o phone.jpg src.jpg) >/dev/null 2>&1")
+                              .c_str()),
+              0);
+    struct Case {
+        const char* file;
+        const char* kind;
+        int width;
+        int height;
+    };
+    const Case cases[] = {{"pic.webp", "webp", 30, 20},
+                          {"pic.avif", "avif", 30, 20},
+                          {"pic.heic", "heic", 30, 20},
+                          {"phone.jpg", "jpeg", 20, 30}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string file = (m_dir / c.file).string();
+        const Outcome info = run({"info", file});
+        EXPECT_EQ(info.exitCode, 0) << info.err;
+        EXPECT_EQ(info.out, std::string(c.kind) + " " + std::to_string(c.width) + " " +
+                                std::to_string(c.height) + "\n");
+        const fs::path decoded = m_dir / "decoded.png";
+        ASSERT_EQ(run({"decode", file, decoded.string()}).exitCode, 0);
+        const std::string png = ReadText(decoded);
+        auto back = ReadPng(Bytes(png.begin(), png.end()));
+        ASSERT_TRUE(back) << back.error();
+        EXPECT_EQ(back->width(), c.width);
+        EXPECT_EQ(back->height(), c.height);
+        const fs::path rendered = m_dir / "rendered.png";
+        EXPECT_EQ(run({"render", "--picture", file, "-o", rendered.string()}).exitCode, 0);
+        EXPECT_TRUE(fs::exists(rendered));
+        fs::remove(rendered);
+    }
+}
+
 TEST_F(CliTest, DecodeWritesPamWithStraightAlpha) {
     const Bitmap source = alphaPicture();
     const fs::path out = m_dir / "out.pam";

@@ -11,7 +11,8 @@ class GifAnimation;
 
 // What a reader gives: the picture at its own size with straight alpha. For a GIF, `image` is
 // the first frame on the logical screen (transparent pixels keep their palette colour with
-// alpha 0) and `animation` is set when the file holds more than one frame.
+// alpha 0) and `animation` is set when the file holds more than one frame; an animated WebP
+// gives the same, its frames in true colour.
 struct DecodedPicture {
     PictureKind kind = PictureKind::None;
     Bitmap image;

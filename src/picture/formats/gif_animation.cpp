@@ -2,10 +2,34 @@
 
 #include <algorithm>
 
+#include "picture/formats/blend.h"
+
 namespace qc {
+namespace {
+
+void DrawTrueColourFrame(const GifFrame& frame, Bitmap& target, bool copy,
+                         std::uint32_t background) {
+    for (int y = 0; y < frame.height; ++y) {
+        const std::uint32_t* src = frame.pixels.row(y);
+        std::uint32_t* dst = target.row(frame.top + y) + frame.left;
+        if (copy || !frame.pixels.hasAlpha()) {
+            std::copy_n(src, frame.width, dst);
+        } else if (frame.blend) {
+            for (int x = 0; x < frame.width; ++x) dst[x] = BlendPixelOver(src[x], dst[x]);
+        } else {
+            for (int x = 0; x < frame.width; ++x) dst[x] = BlendPixelOver(src[x], background);
+        }
+    }
+}
+
+}  // namespace
 
 void DrawGifFrame(const GifAnimation& animation, const GifFrame& frame, Bitmap& target,
-                  bool transparentAsAlpha) {
+                  bool transparentAsAlpha, std::uint32_t background) {
+    if (frame.trueColour()) {
+        DrawTrueColourFrame(frame, target, transparentAsAlpha, background);
+        return;
+    }
     const GifPalette& palette = animation.palette(frame);
     const int transparent = frame.transparentIndex;
     for (int y = 0; y < frame.height; ++y) {
@@ -31,7 +55,7 @@ Result<GifCanvas> GifCanvas::Create(std::shared_ptr<const GifAnimation> animatio
     if (!animation || animation->frames().empty()) return Fail("gif animation has no frames");
     auto canvas = Bitmap::Filled(animation->width(), animation->height(), 0xFF000000u | background);
     if (!canvas) return canvas.takeError();
-    return GifCanvas(std::move(animation), std::move(canvas.value()));
+    return GifCanvas(std::move(animation), std::move(canvas.value()), 0xFF000000u | background);
 }
 
 int GifCanvas::advance() {
@@ -39,6 +63,7 @@ int GifCanvas::advance() {
     if (m_index >= 0) {
         const GifFrame& previous = frames[m_index];
         if (previous.disposal == 2 || previous.disposal == 3) restoreArea(previous);
+        if (previous.disposal == kDisposeToBackground) clearArea(previous);
     }
     int next = m_index + 1;
     if (next == int(frames.size())) {
@@ -68,8 +93,13 @@ void GifCanvas::restoreArea(const GifFrame& frame) {
     }
 }
 
+void GifCanvas::clearArea(const GifFrame& frame) {
+    for (int y = 0; y < frame.height; ++y)
+        std::fill_n(m_canvas.row(frame.top + y) + frame.left, frame.width, m_background);
+}
+
 void GifCanvas::draw(const GifFrame& frame) {
-    DrawGifFrame(*m_animation, frame, m_canvas, false);
+    DrawGifFrame(*m_animation, frame, m_canvas, false, m_background);
 }
 
 }  // namespace qc

@@ -14,8 +14,13 @@ namespace qc {
 // opaque black so any index a frame holds names some colour.
 using GifPalette = std::array<std::uint32_t, 256>;
 
-// One decoded frame, kept as palette indices over its rectangle (already clipped to the
-// logical screen) so an animation costs a byte per pixel rather than four.
+// A disposal no GIF can hold (its field has three bits): the frame's rectangle is cleared to
+// the background before the next frame, as WebP's "dispose to background" asks.
+constexpr std::uint8_t kDisposeToBackground = 8;
+
+// One decoded frame over its rectangle (already clipped to the logical screen). A GIF frame is
+// kept as palette indices so an animation costs a byte per pixel rather than four; a frame of a
+// true-colour format (WebP) carries its own pixels instead.
 struct GifFrame {
     int left = 0;
     int top = 0;
@@ -29,10 +34,22 @@ struct GifFrame {
     int transparentIndex = -1;  // -1 when the frame has no transparent colour
     std::uint8_t disposal = 0;  // 2 and 3 both restore what was under the frame
     int delay = 0;              // hundredths of a second
+    // Set by formats that count in milliseconds; then `delay` plays no part.
+    int durationMs = -1;
 
+    // True-colour frames: width × height straight-alpha pixels, `indices` left empty. With
+    // `blend` they are drawn over what the canvas holds, otherwise they replace it (seen over
+    // the background).
+    Bitmap pixels;
+    bool blend = true;
+
+    bool trueColour() const { return !pixels.isNull(); }
     int decodedLength(int y) const { return rowLengths.empty() ? width : rowLengths[y]; }
     // How long the frame stays up: 0 means 50 ms, as players commonly show it.
-    int delayMs() const { return delay == 0 ? 50 : delay * 10; }
+    int delayMs() const {
+        const int ms = durationMs >= 0 ? durationMs : delay * 10;
+        return ms == 0 ? 50 : ms;
+    }
 };
 
 class GifAnimation {
@@ -76,23 +93,30 @@ class GifCanvas {
     bool wrapped() const { return m_wrapped; }
 
   private:
-    GifCanvas(std::shared_ptr<const GifAnimation> animation, Bitmap canvas)
-        : m_animation(std::move(animation)), m_canvas(std::move(canvas)) {}
+    GifCanvas(std::shared_ptr<const GifAnimation> animation, Bitmap canvas,
+              std::uint32_t background)
+        : m_animation(std::move(animation)),
+          m_canvas(std::move(canvas)),
+          m_background(background) {}
 
     void saveArea(const GifFrame& frame);
     void restoreArea(const GifFrame& frame);
     void draw(const GifFrame& frame);
+    void clearArea(const GifFrame& frame);
 
     std::shared_ptr<const GifAnimation> m_animation;
     Bitmap m_canvas;
+    std::uint32_t m_background;  // opaque
     std::vector<std::uint32_t> m_saved;
     int m_index = -1;
     bool m_wrapped = false;
 };
 
 // Draws `frame` onto `target` (the logical screen size). Transparent pixels are left out
-// unless `transparentAsAlpha`, when they are written with their colour and alpha 0.
+// unless `transparentAsAlpha`, when they are written with their colour and alpha 0. A
+// true-colour frame is copied as it is when `transparentAsAlpha`, and otherwise blended onto
+// the opaque `target` (or over `background` when it does not blend).
 void DrawGifFrame(const GifAnimation& animation, const GifFrame& frame, Bitmap& target,
-                  bool transparentAsAlpha);
+                  bool transparentAsAlpha, std::uint32_t background = 0xFF000000u);
 
 }  // namespace qc

@@ -9,6 +9,9 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
+#include "picture/formats/exif_orientation.h"
+#include "picture/formats/oriented_rows.h"
+
 namespace qc {
 namespace {
 
@@ -93,36 +96,82 @@ class JpegDecoder {
         m_cinfo.mem->max_memory_to_use = kMaxDecoderMemory;
         m_cinfo.progress = &m_progress;
         jpeg_mem_src(&m_cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
+        // Keeps the Exif block (at most 64 KiB) for its orientation.
+        jpeg_save_markers(&m_cinfo, JPEG_APP0 + 1, 0xFFFF);
         jpeg_read_header(&m_cinfo, TRUE);
         return true;
     }
 
-    // Reads the whole picture into `out`, which has the header's size.
-    bool decode(Bitmap& out) {
+    // The orientation of the first Exif block, 1 when there is none.
+    int orientation() const {
+        for (jpeg_saved_marker_ptr m = m_cinfo.marker_list; m; m = m->next) {
+            if (m->marker != JPEG_APP0 + 1 || m->data_length < 6 ||
+                std::memcmp(m->data, "Exif\0\0", 6) != 0)
+                continue;
+            return ExifOrientation(std::span<const std::uint8_t>(m->data, m->data_length));
+        }
+        return 1;
+    }
+
+    // Reads the whole picture into `out`, which has the header's size turned by `orientation`.
+    bool decode(Bitmap& out, int orientation) {
         if (setjmp(m_errors.jump)) return false;
         const bool cmyk = m_cinfo.num_components == 4;
         m_cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
         m_cinfo.scale_num = m_cinfo.scale_denom = 1;
         m_cinfo.do_fancy_upsampling = TRUE;
         jpeg_start_decompress(&m_cinfo);
-        if (m_cinfo.output_width != JDIMENSION(out.width()) ||
-            m_cinfo.output_height != JDIMENSION(out.height()) || m_cinfo.output_components != 4) {
+        const bool swap = OrientationSwapsSides(orientation);
+        if (m_cinfo.output_width != JDIMENSION(swap ? out.height() : out.width()) ||
+            m_cinfo.output_height != JDIMENSION(swap ? out.width() : out.height()) ||
+            m_cinfo.output_components != 4) {
             std::snprintf(m_errors.message, sizeof m_errors.message,
                           "JPEG decoder gave an unexpected layout");
             return false;
         }
+        const JDIMENSION width = m_cinfo.output_width;
+        constexpr int kBatch = 16;
+        // A quarter turn writes each strip column as a piece of an upright row; taller strips
+        // make those pieces whole cache lines and more.
+        constexpr int kTurnedStrip = 64;
+        const int stripRows = OrientationSwapsSides(orientation) ? kTurnedStrip : kBatch;
+        OrientedRows placer(out, int(width), int(m_cinfo.output_height), orientation);
+        // Pictures that are neither upright nor plain colour pass through a strip of rows from
+        // libjpeg's pool (freed with the decoder), never through a second full-size bitmap.
+        JSAMPARRAY strip = nullptr;
+        if (cmyk || orientation != 1)
+            strip =
+                (*m_cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&m_cinfo), JPOOL_IMAGE,
+                                             width * 4, JDIMENSION(cmyk ? 1 : stripRows));
         if (cmyk) {
-            // The one row buffer comes from libjpeg's pool, freed with the decoder.
             JSAMPARRAY row = (*m_cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&m_cinfo),
-                                                          JPOOL_IMAGE, m_cinfo.output_width * 4, 1);
+                                                          JPOOL_IMAGE, width * 4, 1);
             const bool inverted = m_cinfo.saw_Adobe_marker;
             while (m_cinfo.output_scanline < m_cinfo.output_height) {
                 const JDIMENSION y = m_cinfo.output_scanline;
                 if (jpeg_read_scanlines(&m_cinfo, row, 1) != 1) return failStalled();
-                CmykRowToBgrx(row[0], out.row(int(y)), m_cinfo.output_width, inverted);
+                auto* bgrx = reinterpret_cast<std::uint32_t*>(strip[0]);
+                CmykRowToBgrx(row[0], bgrx, width, inverted);
+                const std::uint32_t* rows[1] = {bgrx};
+                placer.put(int(y), 1, rows);
+            }
+        } else if (strip) {
+            const std::uint32_t* rows[kTurnedStrip];
+            for (int i = 0; i < stripRows; ++i)
+                rows[i] = reinterpret_cast<std::uint32_t*>(strip[i]);
+            while (m_cinfo.output_scanline < m_cinfo.output_height) {
+                const JDIMENSION y = m_cinfo.output_scanline;
+                const JDIMENSION count =
+                    std::min<JDIMENSION>(JDIMENSION(stripRows), m_cinfo.output_height - y);
+                JDIMENSION got = 0;
+                while (got < count) {
+                    const JDIMENSION n = jpeg_read_scanlines(&m_cinfo, strip + got, count - got);
+                    if (n == 0) return failStalled();
+                    got += n;
+                }
+                placer.put(int(y), int(count), rows);
             }
         } else {
-            constexpr int kBatch = 16;
             JSAMPROW rows[kBatch];
             while (m_cinfo.output_scanline < m_cinfo.output_height) {
                 const JDIMENSION y = m_cinfo.output_scanline;
@@ -174,9 +223,12 @@ Result<DecodedPicture> ReadJpeg(std::span<const std::uint8_t> bytes) {
         return Fail(ErrorKind::PictureTooLarge, "picture is larger than 256 megapixels");
     if (!PlausibleForFileSize(width, height, bytes.size(), kJpegMaxPixelsPerByte))
         return Fail("JPEG file is too small for the picture size it gives");
-    auto bitmap = Bitmap::Create(width, height);
+    // Phones store the sensor's rows and say in Exif which way is up.
+    const int orientation = decoder.orientation();
+    const bool swap = OrientationSwapsSides(orientation);
+    auto bitmap = Bitmap::Create(swap ? height : width, swap ? width : height);
     if (!bitmap) return bitmap.takeError();
-    if (!decoder.decode(bitmap.value())) return Fail(decoder.message());
+    if (!decoder.decode(bitmap.value(), orientation)) return Fail(decoder.message());
     DecodedPicture picture;
     picture.kind = PictureKind::Jpeg;
     picture.image = std::move(bitmap.value());

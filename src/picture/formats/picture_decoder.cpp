@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
+#include "picture/formats/blend.h"
 #include "picture/formats/bmp_reader.h"
 #include "picture/formats/gif_reader.h"
+#include "picture/formats/heif_reader.h"
 #include "picture/formats/icon_reader.h"
 #include "picture/formats/jpeg_reader.h"
 #include "picture/formats/pcx_reader.h"
 #include "picture/formats/png_reader.h"
+#include "picture/formats/webp_reader.h"
 
 namespace qc {
 
@@ -27,6 +30,11 @@ PictureReadFunction ReaderFor(PictureKind kind) {
         case PictureKind::Pcx8:
         case PictureKind::Pcx1:
             return ReadPcx;
+        case PictureKind::Webp:
+            return ReadWebp;
+        case PictureKind::Avif:
+        case PictureKind::Heic:
+            return ReadHeif;
         case PictureKind::None:
             break;
     }
@@ -44,22 +52,9 @@ Result<DecodedPicture> DecodePicture(std::span<const std::uint8_t> bytes) {
 
 void BlendOver(Bitmap& bitmap, std::uint32_t background) {
     if (bitmap.isNull() || !bitmap.hasAlpha()) return;
-    constexpr float k = 1.0f / 255.0f;
-    const float bg[3] = {float(background & 0xFF), float((background >> 8) & 0xFF),
-                         float((background >> 16) & 0xFF)};
     std::uint32_t* p = bitmap.pixels();
     const std::size_t n = bitmap.pixelCount();
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::uint32_t a = p[i] >> 24;
-        if (a == 255) continue;
-        const float w = float(a) * k;
-        std::uint32_t out = 0xFF000000u;
-        for (int c = 0; c < 3; ++c) {
-            const float v = float((p[i] >> (8 * c)) & 0xFF) * w + bg[c] * (1.0f - w);
-            out |= std::uint32_t(std::clamp(int(v), 0, 255)) << (8 * c);
-        }
-        p[i] = out;
-    }
+    for (std::size_t i = 0; i < n; ++i) p[i] = BlendPixelOver(p[i], background);
     bitmap.setHasAlpha(false);
 }
 

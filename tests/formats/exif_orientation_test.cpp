@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "bmp_test_tools.h"
+#include "picture/formats/exif_orientation.h"
+#include "picture/formats/jpeg_reader.h"
+
+namespace qc {
+namespace {
+
+using test::Bytes;
+using test::ReadFile;
+using test::RunQuietly;
+using test::ScratchDir;
+
+bool HaveTools() {
+    return test::HaveImageMagick() && RunQuietly("exiftool -ver");
+}
+
+// The stored pixels of a decoded picture as raw RGBA, for ImageMagick to turn.
+void WriteRgba(const Bitmap& image, const std::string& path) {
+    std::string bytes;
+    for (std::size_t i = 0; i < image.pixelCount(); ++i) {
+        const std::uint32_t p = image.pixels()[i];
+        bytes += {char(p >> 16), char(p >> 8), char(p), char(0xFF)};
+    }
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_TRUE(f);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+}
+
+// exiftool writes each orientation into the same JPEG; each must decode to the stored pixels
+// turned upright the way ImageMagick's -auto-orient turns them.
+TEST(ExifOrientation, EveryOrientationDecodesUpright) {
+    if (!HaveTools()) GTEST_SKIP() << "ImageMagick or exiftool not installed";
+    ScratchDir dir;
+    auto path = [&](const std::string& name) { return (dir / name).string(); };
+    // Not square, and no two corners alike, so every turn and mirror shows.
+    ASSERT_TRUE(
+        RunQuietly("convert -size 37x21 gradient:red-blue -fill yellow -draw "
+                   "'rectangle 0,0 5,3' -fill green -draw 'rectangle 30,15 36,20' "
+                   "-quality 92 " +
+                   path("base.jpg")));
+    auto stored = ReadJpeg(ReadFile(path("base.jpg")));
+    ASSERT_TRUE(stored.ok()) << stored.error();
+    WriteRgba(stored->image, path("stored.rgba"));
+    const char* names[] = {"",        "TopLeft",  "TopRight",    "BottomRight", "BottomLeft",
+                           "LeftTop", "RightTop", "RightBottom", "LeftBottom"};
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+        SCOPED_TRACE(orientation);
+        const std::string file = path("o" + std::to_string(orientation) + ".jpg");
+        ASSERT_TRUE(RunQuietly("exiftool -n -Orientation=" + std::to_string(orientation) + " -o " +
+                               file + " " + path("base.jpg")));
+        auto picture = ReadJpeg(ReadFile(file));
+        ASSERT_TRUE(picture.ok()) << picture.error();
+        const bool turned = orientation >= 5;
+        EXPECT_EQ(picture->width(), turned ? 21 : 37);
+        EXPECT_EQ(picture->height(), turned ? 37 : 21);
+        const auto upright =
+            test::CommandPixels("convert -size 37x21 -depth 8 rgba:" + path("stored.rgba") +
+                                " -orient " + names[orientation] + " -auto-orient rgba:-");
+        test::ExpectSamePixels(picture->image, upright, names[orientation], true);
+    }
+}
+
+// Damage in the Exif block never costs the picture: it shows as stored.
+TEST(ExifOrientation, DamagedBlockShowsThePictureAsStored) {
+    if (!HaveTools()) GTEST_SKIP() << "ImageMagick or exiftool not installed";
+    ScratchDir dir;
+    auto path = [&](const std::string& name) { return (dir / name).string(); };
+    ASSERT_TRUE(RunQuietly("convert -size 30x20 gradient:red-blue -quality 90 " + path("b.jpg")));
+    // Big-endian Exif, so the orientation entry is easy to find.
+    ASSERT_TRUE(RunQuietly("exiftool -n -Orientation=6 -ExifByteOrder=MM -o " + path("o6.jpg") +
+                           " " + path("b.jpg")));
+    const Bytes good = ReadFile(path("o6.jpg"));
+    auto stored = ReadJpeg(ReadFile(path("b.jpg")));
+    ASSERT_TRUE(stored.ok());
+    auto turned = ReadJpeg(good);
+    ASSERT_TRUE(turned.ok());
+    ASSERT_EQ(turned->width(), 20);
+
+    const std::string text(good.begin(), good.end());
+    const std::size_t tiff = text.find(std::string("Exif\0\0MM", 8)) + 6;
+    const std::size_t entry = text.find(std::string("\x01\x12\x00\x03\x00\x00\x00\x01", 8), tiff);
+    ASSERT_NE(tiff, std::string::npos + 6);
+    ASSERT_NE(entry, std::string::npos);
+    struct Damage {
+        const char* name;
+        std::size_t at;
+        std::vector<std::uint8_t> bytes;
+    };
+    const Damage damages[] = {
+        {"unknown byte order", tiff, {'X', 'Y'}},
+        {"first directory past the block", tiff + 4, {0x7F, 0xFF, 0xFF, 0xF0}},
+        {"orientation 9", entry + 8, {0x00, 0x09}},
+        {"orientation as a long", entry + 2, {0x00, 0x04}},
+        {"empty first directory", tiff + 8, {0x00, 0x00}},
+        {"block cut inside the directory", tiff + 10, {'J', 'U', 'N', 'K', 'J', 'U', 'N', 'K'}},
+    };
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.name);
+        Bytes damaged = good;
+        std::copy(d.bytes.begin(), d.bytes.end(), damaged.begin() + std::ptrdiff_t(d.at));
+        auto picture = ReadJpeg(damaged);
+        ASSERT_TRUE(picture.ok()) << picture.error();
+        test::ExpectSamePixels(picture->image, test::PixelsOf(stored->image), d.name);
+    }
+}
+
+// Blocks too short or without the signature are no orientation at all.
+TEST(ExifOrientation, ShortOrForeignBlocksAreUpright) {
+    const std::vector<std::vector<std::uint8_t>> blocks = {
+        {},
+        {'E', 'x', 'i', 'f'},
+        {'E', 'x', 'i', 'f', 0, 0},
+        {'E', 'x', 'i', 'f', 0, 0, 'M', 'M', 0, 42},
+        {'h', 't', 't', 'p', ':', '/', '/'},
+    };
+    for (const auto& block : blocks) EXPECT_EQ(ExifOrientation(block), 1);
+}
+
+}  // namespace
+}  // namespace qc
