@@ -54,8 +54,7 @@ constexpr std::array<std::string_view, 3> kRenderExamples = {
 constexpr std::array<CliCommand, 3> kCommands = {{
     {"info", "FILE",
      "Prints the picture's kind (jpeg png bmp gif icon cursor pcx webp avif heic), width and "
-     "height: KIND "
-     "WIDTH HEIGHT",
+     "height: KIND WIDTH HEIGHT",
      kHelpOnly, kInfoExamples},
     {"decode", "FILE OUT",
      "Writes the picture at its own size to OUT: PNG when OUT ends in .png, PAM (RGB_ALPHA, "
