@@ -10,7 +10,8 @@ packages=(
     libgtest-dev libbenchmark-dev
     fonts-noto-cjk
     xvfb xauth xdotool xclip
-    imagemagick
+    imagemagick gifsicle
+    libimagequant-dev libgif-dev
     clang libclang-rt-14-dev
 )
 
