@@ -10,7 +10,7 @@ packages=(
     libgtest-dev libbenchmark-dev
     fonts-noto-cjk
     xvfb xauth xdotool xclip
-    imagemagick gifsicle
+    imagemagick gifsicle time
     libimagequant-dev libgif-dev
     clang libclang-rt-14-dev
 )

@@ -1,6 +1,9 @@
 #include "export/gif_quantiser.h"
 
 #include <libimagequant.h>
+#ifdef QC_HAVE_OPENMP
+#include <omp.h>
+#endif
 
 #include <algorithm>
 #include <climits>
@@ -12,7 +15,7 @@ namespace {
 
 // A little faster than libimagequant's default, which matters once per frame; the palette
 // of a caption over a picture's own colours is an easy one to find.
-constexpr int kSpeed = 6;
+constexpr int kSpeed = 10;
 
 Error LiqFailure(const char* what, liq_error error) {
     return Fail(std::string("libimagequant: ") + what + " failed (" + std::to_string(int(error)) +
@@ -187,6 +190,11 @@ Result<GifPaletteChoice> GifQuantiser::quantise(const PixelView& region,
         fixed.clear();
     }
 
+#ifdef QC_HAVE_OPENMP
+    // One frame's palette is too small a job for libimagequant's parallel loops: waking and
+    // spinning their threads costs more than it saves. This thread's setting only.
+    omp_set_num_threads(1);
+#endif
     liq_attr* attr = m_liq->attr;
     if (const liq_error e = liq_set_max_colors(attr, capacity); e != LIQ_OK)
         return LiqFailure("setting the colour count", e);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 #include <optional>
+#include <vector>
 
 #include "export/caption_frame.h"
 #include "export/gif_encoder.h"
@@ -19,6 +20,7 @@ namespace {
 
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
+constexpr std::size_t kWriteChunk = 256 * 1024;
 
 int Failure(const std::string& reason) {
     std::fprintf(stderr, "quipcanvas-cli render: %s\n", reason.c_str());
@@ -39,10 +41,17 @@ Result<bool> WriteGif(const std::string& output, CaptionFrame& frame,
     auto file = AtomicFileWriter::Create(output);
     if (!file) return file.takeError();
     std::string writeError;
-    ByteSink sink = [&](std::span<const std::uint8_t> bytes) {
-        auto written = file->write(bytes);
+    // giflib hands over a block of at most 255 bytes at a time; the file gets them in bulk.
+    std::vector<std::uint8_t> pending;
+    auto flush = [&] {
+        auto written = file->write(pending);
+        pending.clear();
         if (!written) writeError = written.error();
         return written.ok();
+    };
+    ByteSink sink = [&](std::span<const std::uint8_t> bytes) {
+        pending.insert(pending.end(), bytes.begin(), bytes.end());
+        return pending.size() < kWriteChunk || flush();
     };
     const int loop = stream ? stream->loopCount() : -1;
     auto encoder = GifEncoder::Create(frame.width(), frame.height(), loop, sink);
@@ -62,6 +71,7 @@ Result<bool> WriteGif(const std::string& output, CaptionFrame& frame,
         if (!added) return failed(added);
     }
     if (auto finished = encoder->finish(); !finished) return failed(finished);
+    if (!flush()) return Fail(writeError);
     auto committed = file->commit(true);
     if (!committed) return committed.takeError();
     return true;

@@ -11,13 +11,6 @@
 #include "picture/formats/gif_parser.h"
 
 namespace qc {
-namespace {
-
-// Enough for the header and most frames; a larger frame grows the window to hold it.
-constexpr std::size_t kWindowBytes = 1 << 20;
-
-}  // namespace
-
 GifFrameStream::GifFrameStream() = default;
 GifFrameStream::GifFrameStream(GifFrameStream&& other) noexcept {
     *this = std::move(other);
@@ -27,6 +20,7 @@ GifFrameStream& GifFrameStream::operator=(GifFrameStream&& other) noexcept {
     if (this == &other) return *this;
     if (m_fd >= 0) close(m_fd);
     m_fd = std::exchange(other.m_fd, -1);
+    m_windowBytes = other.m_windowBytes;
     m_fileSize = other.m_fileSize;
     m_window = std::move(other.m_window);
     m_windowStart = other.m_windowStart;
@@ -61,8 +55,10 @@ Result<GifFrameStream> GifFrameStream::FromBytes(std::span<const std::uint8_t> b
     return stream;
 }
 
-Result<GifFrameStream> GifFrameStream::FromFile(const std::string& path, std::uint32_t background) {
+Result<GifFrameStream> GifFrameStream::FromFile(const std::string& path, std::uint32_t background,
+                                                std::size_t windowBytes) {
     GifFrameStream stream;
+    stream.m_windowBytes = std::max<std::size_t>(windowBytes, 16);
     // Non-blocking, so a FIFO cannot hang the open; it is refused just below.
     stream.m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (stream.m_fd < 0) return Fail(std::strerror(errno));
@@ -85,13 +81,15 @@ Result<bool> GifFrameStream::open(std::uint32_t background) {
     return true;
 }
 
-// Reads the window on from the parser's boundary: kWindowBytes, or twice what the last window
+// Reads the window on from the parser's boundary: m_windowBytes, or twice what the last window
 // held past the boundary when a frame did not fit. A file that shrank meanwhile ends early.
 bool GifFrameStream::refill() {
     const std::size_t from = m_parser ? m_parser->boundary() : 0;
     const std::size_t pastBoundary = m_windowStart + m_window.size() - from;
+    // The first window holds at least the header and the largest global colour table.
+    const std::size_t least = m_parser ? m_windowBytes : std::max<std::size_t>(m_windowBytes, 781);
     const std::size_t want =
-        std::min(m_fileSize - std::min(from, m_fileSize), std::max(kWindowBytes, 2 * pastBoundary));
+        std::min(m_fileSize - std::min(from, m_fileSize), std::max(least, 2 * pastBoundary));
     std::vector<std::uint8_t> window(want);
     std::size_t got = 0;
     while (got < want) {

@@ -24,8 +24,11 @@ class GifFrameStream {
     // Over bytes the caller keeps alive. `background` is 0xRRGGBB.
     static Result<GifFrameStream> FromBytes(std::span<const std::uint8_t> bytes,
                                             std::uint32_t background);
-    // Over a regular file (UTF-8 path), read piece by piece.
-    static Result<GifFrameStream> FromFile(const std::string& path, std::uint32_t background);
+    // Over a regular file (UTF-8 path), read a window of `windowBytes` at a time; a frame
+    // larger than that grows the window to hold it.
+    static constexpr std::size_t kWindowBytes = 1 << 20;
+    static Result<GifFrameStream> FromFile(const std::string& path, std::uint32_t background,
+                                           std::size_t windowBytes = kWindowBytes);
 
     GifFrameStream(GifFrameStream&&) noexcept;
     GifFrameStream& operator=(GifFrameStream&&) noexcept;
@@ -54,6 +57,7 @@ class GifFrameStream {
     bool refill();
 
     int m_fd = -1;
+    std::size_t m_windowBytes = kWindowBytes;
     std::size_t m_fileSize = 0;
     std::vector<std::uint8_t> m_window;  // file bytes from m_windowStart, when reading a file
     std::size_t m_windowStart = 0;
