@@ -157,16 +157,19 @@ Result<GifPaletteChoice> GifQuantiser::quantise(const PixelView& region,
     const int capacity = transparent ? 255 : 256;
     const auto& entries = m_counts.entries();
 
-    // The picture's own colours stay fixed when they fit with room for the caption; to make
-    // that room the colours that cost least to lose (rare, and close to another) go.
+    // The picture's own colours stay fixed, with room left for the caption; when they do not
+    // all fit, the ones that cost least to lose (rare, and close to another) go, and liq's
+    // free entries serve them and the caption. A picture with far more colours than a table
+    // (a photograph, a stretched frame) is left to libimagequant and dithered as a whole.
     std::vector<std::uint32_t> fixed;
     for (const auto& e : entries)
         if (e.sourcePixels > 0) fixed.push_back(e.colour);
-    const bool keepSource = int(fixed.size()) <= capacity;
+    const bool keepSource = int(fixed.size()) <= kMaxKeptSourceColours;
     if (keepSource) {
         const int addedOnly = int(entries.size() - fixed.size());
-        const int want = std::min(kCaptionColours, addedOnly);
-        const int drop = want - (capacity - int(fixed.size()));
+        const int free = int(fixed.size()) > capacity ? 2 * kCaptionColours
+                                                      : std::min(kCaptionColours, addedOnly);
+        const int drop = int(fixed.size()) - (capacity - free);
         if (drop > 0) {
             std::vector<std::uint64_t> cost(fixed.size());
             for (std::size_t i = 0; i < fixed.size(); ++i) {

@@ -44,6 +44,9 @@ class GifQuantiser {
     // How many table entries the caption's colours are given when the picture's colours
     // would otherwise fill the table.
     static constexpr int kCaptionColours = 16;
+    // Up to this many picture colours in a frame, the most costly to lose are kept exact; a
+    // frame with more is quantised as a whole.
+    static constexpr int kMaxKeptSourceColours = 1024;
 
   private:
     struct Liq;
