@@ -4,6 +4,7 @@
 # 400×300 and a 120-frame 480×480 photographic GIF made by make_photo_gif.sh. Prints whole-
 # process time and peak memory (best of RUNS), output size, and the mean PSNR of each output's
 # frames against its own true-colour composite (the frames captioned without a palette).
+# Needs the targets quipcanvas-cli, gif_psnr and gif_truecolour built.
 #   gif_vs_imagemagick.sh [BUILD]
 set -euo pipefail
 build=${1:-build}
@@ -47,15 +48,9 @@ for spec in "400 300 40" "480 480 120"; do
     read -r ours_t ours_m < <(measure "$cli" render --picture "$in" "${ours_style[@]}" -o "$ours")
     read -r im_t im_m < <(measure convert "$in" -coalesce "${magick_style[@]}" -layers Optimize "$magick")
 
-    # True-colour composites: ours renders each coalesced frame as a still picture (PNG out,
-    # no palette); ImageMagick annotates the coalesced frames straight to raw RGB.
-    frames="$work/frames"
-    rm -rf "$frames" && mkdir -p "$frames"
-    convert "$in" -coalesce "$frames/f%04d.png"
-    for f in "$frames"/f*.png; do
-        "$cli" render --picture "$f" "${ours_style[@]}" -o "${f%.png}-ref.png" 2>/dev/null
-    done
-    convert "$frames"/f*-ref.png -depth 8 rgb:"$work/ours-ref.rgb"
+    # True-colour composites: the frames each program captioned before choosing a palette.
+    "$build/bench/gif_truecolour" "$in" "$work/ours-ref.rgb" "$caption" "Noto Sans CJK SC" 36 \
+        FFFFFF 360 80 20 200
     convert "$in" -coalesce "${magick_style[@]}" -depth 8 rgb:"$work/magick-ref.rgb"
     convert "$ours" -coalesce -depth 8 rgb:"$work/ours.rgb"
     convert "$magick" -coalesce -depth 8 rgb:"$work/magick.rgb"
