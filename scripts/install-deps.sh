@@ -10,7 +10,8 @@ packages=(
     libgtest-dev libbenchmark-dev
     fonts-noto-cjk
     xvfb xauth xdotool xclip weston
-    imagemagick netpbm
+    imagemagick netpbm gifsicle time
+    libimagequant-dev libgif-dev
     clang libclang-rt-14-dev
     dpkg-dev appstream desktop-file-utils groff-base
 )
