@@ -11,3 +11,5 @@ for b in "$build"/bench/bench_*; do
 done
 echo "== start-up"
 bash "$here/startup.sh" "$build"
+echo "== animated GIF captioning against ImageMagick"
+bash "$here/gif_vs_imagemagick.sh" "$build"

@@ -2,7 +2,10 @@
 #include <cstdint>
 #include <span>
 
+#include <cstdlib>
+
 #include "picture/formats/gif_animation.h"
+#include "picture/formats/gif_frame_stream.h"
 #include "picture/formats/gif_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -23,5 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (std::size_t i = 0; i <= picture->animation->frames().size(); ++i)
                 canvas->advance();
     }
+    // The frame stream the export reads must give the same frames as the whole-file reader.
+    auto stream = qc::GifFrameStream::FromBytes(std::span<const std::uint8_t>(data, size), 0);
+    if (!stream) std::abort();
+    std::size_t frames = 0;
+    while (stream->next()) ++frames;
+    if (frames != (picture->animation ? picture->animation->frames().size() : 1)) std::abort();
     return 0;
 }

@@ -11,7 +11,8 @@ packages=(
     libgtest-dev libbenchmark-dev
     fonts-noto-cjk
     xvfb xauth xdotool xclip weston
-    imagemagick netpbm webp libheif-examples libimage-exiftool-perl
+    imagemagick netpbm webp libheif-examples libimage-exiftool-perl gifsicle time
+    libimagequant-dev libgif-dev
     clang libclang-rt-14-dev
     dpkg-dev appstream desktop-file-utils groff-base
 )

@@ -7,6 +7,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <utility>
 
 namespace qc {
 namespace {
@@ -102,28 +105,79 @@ Result<std::string> UniqueSavePath(std::string_view folder, std::string_view nam
     return Fail(ErrorKind::TooManyNames, "too many files with this name");
 }
 
-Result<WriteOutcome> WriteFileAtomically(const std::string& path,
-                                         std::span<const std::uint8_t> bytes) {
-    std::string tempPath;
-    const int fd = CreateTemporary(FolderOf(path), tempPath);
-    if (fd < 0) return ReasonFor(errno);
+Result<AtomicFileWriter> AtomicFileWriter::Create(const std::string& path) {
+    AtomicFileWriter writer;
+    writer.m_path = path;
+    writer.m_fd = CreateTemporary(FolderOf(path), writer.m_tempPath);
+    if (writer.m_fd < 0) return ReasonFor(errno);
+    return writer;
+}
 
-    int error = 0;
-    if (!WriteAll(fd, bytes) || fsync(fd) != 0) error = errno;
-    if (close(fd) != 0 && error == 0) error = errno;
-    if (error == 0) error = PlaceWithoutReplacing(tempPath, path);
+AtomicFileWriter::AtomicFileWriter(AtomicFileWriter&& other) noexcept {
+    *this = std::move(other);
+}
+
+AtomicFileWriter& AtomicFileWriter::operator=(AtomicFileWriter&& other) noexcept {
+    if (this != &other) {
+        discard();
+        m_path = std::move(other.m_path);
+        m_tempPath = std::move(other.m_tempPath);
+        m_fd = std::exchange(other.m_fd, -1);
+        m_error = other.m_error;
+    }
+    return *this;
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+    discard();
+}
+
+void AtomicFileWriter::discard() {
+    if (m_fd < 0) return;
+    close(m_fd);
+    unlink(m_tempPath.c_str());
+    m_fd = -1;
+}
+
+Result<bool> AtomicFileWriter::write(std::span<const std::uint8_t> bytes) {
+    if (m_fd < 0) return Fail("the file is already closed");
+    if (m_error == 0 && !WriteAll(m_fd, bytes)) m_error = errno;
+    if (m_error != 0) return ReasonFor(m_error);
+    return true;
+}
+
+Result<WriteOutcome> AtomicFileWriter::commit(bool replace) {
+    if (m_fd < 0) return Fail("the file is already closed");
+    int error = m_error;
+    if (error == 0 && fsync(m_fd) != 0) error = errno;
+    if (close(m_fd) != 0 && error == 0) error = errno;
+    m_fd = -1;
+    if (error == 0) {
+        if (replace)
+            error = std::rename(m_tempPath.c_str(), m_path.c_str()) == 0 ? 0 : errno;
+        else
+            error = PlaceWithoutReplacing(m_tempPath, m_path);
+    }
     if (error != 0) {
-        unlink(tempPath.c_str());
-        if (error == EEXIST) return WriteOutcome::NameTaken;
+        unlink(m_tempPath.c_str());
+        if (error == EEXIST && !replace) return WriteOutcome::NameTaken;
         return ReasonFor(error);
     }
     // Make the new name itself survive a crash.
-    const int folder = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folder = open(FolderOf(m_path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
         fsync(folder);
         close(folder);
     }
     return WriteOutcome::Written;
+}
+
+Result<WriteOutcome> WriteFileAtomically(const std::string& path,
+                                         std::span<const std::uint8_t> bytes) {
+    auto writer = AtomicFileWriter::Create(path);
+    if (!writer) return writer.takeError();
+    if (auto written = writer->write(bytes); !written) return written.takeError();
+    return writer->commit(false);
 }
 
 Result<std::string> SaveNewFile(std::string_view folder, std::string_view name,

@@ -19,6 +19,32 @@ enum class WriteOutcome {
     NameTaken,  // something got the name meanwhile; nothing was written, try another name
 };
 
+// A file written piece by piece under a temporary name next to `path`; commit() flushes it to
+// disk and only then gives it its name. Dropped before commit() (a failed or cancelled
+// export), it leaves nothing behind.
+class AtomicFileWriter {
+  public:
+    static Result<AtomicFileWriter> Create(const std::string& path);
+    AtomicFileWriter(AtomicFileWriter&& other) noexcept;
+    AtomicFileWriter& operator=(AtomicFileWriter&& other) noexcept;
+    ~AtomicFileWriter();
+
+    // Once a write has failed, every later call fails with the same reason.
+    Result<bool> write(std::span<const std::uint8_t> bytes);
+    // With `replace`, an existing file of the name is replaced (as a command line's -o does);
+    // otherwise the outcome is NameTaken and nothing is written.
+    Result<WriteOutcome> commit(bool replace);
+
+  private:
+    AtomicFileWriter() = default;
+    void discard();
+
+    std::string m_path;
+    std::string m_tempPath;
+    int m_fd = -1;
+    int m_error = 0;
+};
+
 // Writes the bytes to a temporary file next to `path`, flushes it to disk and only then gives
 // it its name, so a reader never sees half a file and an existing file is never replaced.
 // On failure nothing is left behind.

@@ -4,7 +4,7 @@ add_library(quipcanvas_cli_usage STATIC cli_usage.cpp)
 target_include_directories(quipcanvas_cli_usage PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(quipcanvas_cli_usage PUBLIC project_options)
 
-add_executable(quipcanvas-cli cli_main.cpp cli_render.cpp)
+add_executable(quipcanvas-cli cli_main.cpp cli_render.cpp cli_render_gif.cpp)
 target_link_libraries(quipcanvas-cli PRIVATE quipcanvas_gui quipcanvas_cli_usage)
 install(TARGETS quipcanvas-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 

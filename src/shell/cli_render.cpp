@@ -25,6 +25,7 @@
 #include "picture/picture_box.h"
 #include "picture/picture_handlers.h"
 #include "picture/template_catalog.h"
+#include "shell/cli_render_gif.h"
 #include "shell/cli_usage.h"
 #include "shell/control_geometry.h"
 #include "shell/controls.h"
@@ -244,8 +245,9 @@ Result<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args) {
             if (!n || std::abs(*n) > kMaxZoomSteps) return Bad(option, "must be -100..100 steps");
             o.zoomSteps = *n;
         } else {
-            if (!EndsWith(value, ".jpg") && !EndsWith(value, ".png") && !EndsWith(value, ".bmp"))
-                return Bad(option, "must end in .jpg, .png or .bmp");
+            if (!EndsWith(value, ".jpg") && !EndsWith(value, ".png") && !EndsWith(value, ".bmp") &&
+                !EndsWith(value, ".gif"))
+                return Bad(option, "must end in .jpg, .png, .bmp or .gif");
             o.output = value;
         }
     }
@@ -265,7 +267,9 @@ int RunRender(int argc, char** argv) {
         return kExitOk;
     }
     if (options->picturePath) {
-        if (auto checked = CheckPicture(*options->picturePath); !checked)
+        const std::string& path = *options->picturePath;
+        if (auto checked = StreamsGifPicture(*options) ? CheckGifPicture(path) : CheckPicture(path);
+            !checked)
             return Failure(checked.error());
     }
 
@@ -280,6 +284,7 @@ int RunRender(int argc, char** argv) {
     MainWindow window(state);
     window.show();
     Controls& ui = window.controls();
+    if (EndsWith(options->output, ".gif")) return RenderGif(ui, *options, Apply);
     Apply(ui, *options);
 
     auto pixels = CaptureBoxPixels(ui.pictureBox);

@@ -63,7 +63,8 @@ constexpr std::array<CliCommand, 3> kCommands = {{
     {"render",
      "[--template N | --picture FILE] [--caption TEXT] [--color '#RRGGBB'] [--size POINTS] "
      "[--bold|--no-bold] [--font FACE] [--box WxH] [--at X,Y] [--zoom N] -o OUT",
-     "Draws a template or picture file with its caption as the window shows it, to OUT.",
+     "Draws a template or picture file with its caption as the window shows it, to OUT "
+     "(.jpg, .png, .bmp or .gif; an animated picture gives an animated GIF).",
      kRenderOptions, kRenderExamples},
 }};
 

@@ -96,7 +96,7 @@ TEST(CliRender, WrongArgumentsOrUnreadablePictureWriteNothing) {
         {"box without height", {"--box", "100", "-o", out}, 2},
         {"place without y", {"--at", "5", "-o", out}, 2},
         {"template and picture", {"--template", "1", "--picture", text, "-o", out}, 2},
-        {"unknown output kind", {"--template", "1", "-o", dir.filePath("out.gif")}, 2},
+        {"unknown output kind", {"--template", "1", "-o", dir.filePath("out.tif")}, 2},
         {"picture is text", {"--picture", text, "-o", out}, 1},
         {"picture missing", {"--picture", dir.filePath("none.jpg"), "-o", out}, 1},
     };

@@ -30,7 +30,11 @@ void DrawGifFrame(const GifAnimation& animation, const GifFrame& frame, Bitmap& 
         DrawTrueColourFrame(frame, target, transparentAsAlpha, background);
         return;
     }
-    const GifPalette& palette = animation.palette(frame);
+    DrawGifFrame(animation.palette(frame), frame, target, transparentAsAlpha);
+}
+
+void DrawGifFrame(const GifPalette& palette, const GifFrame& frame, Bitmap& target,
+                  bool transparentAsAlpha) {
     const int transparent = frame.transparentIndex;
     for (int y = 0; y < frame.height; ++y) {
         const std::uint8_t* src = frame.indices.data() + std::size_t(y) * frame.width;

@@ -55,22 +55,27 @@ struct GifFrame {
 class GifAnimation {
   public:
     GifAnimation(int width, int height, std::vector<GifPalette> palettes,
-                 std::vector<GifFrame> frames)
+                 std::vector<GifFrame> frames, int loopCount = -1)
         : m_width(width),
           m_height(height),
           m_palettes(std::move(palettes)),
-          m_frames(std::move(frames)) {}
+          m_frames(std::move(frames)),
+          m_loopCount(loopCount) {}
 
     int width() const { return m_width; }
     int height() const { return m_height; }
     const std::vector<GifFrame>& frames() const { return m_frames; }
     const GifPalette& palette(const GifFrame& frame) const { return m_palettes[frame.palette]; }
+    // The file's NETSCAPE2.0 repeat count: 0 for ever, -1 when it names none. The box plays
+    // for ever regardless; an exported GIF keeps the file's own.
+    int loopCount() const { return m_loopCount; }
 
   private:
     int m_width;
     int m_height;
     std::vector<GifPalette> m_palettes;
     std::vector<GifFrame> m_frames;
+    int m_loopCount;
 };
 
 // The player's canvas: the logical screen filled with a background colour, onto which each
@@ -118,5 +123,7 @@ class GifCanvas {
 // the opaque `target` (or over `background` when it does not blend).
 void DrawGifFrame(const GifAnimation& animation, const GifFrame& frame, Bitmap& target,
                   bool transparentAsAlpha, std::uint32_t background = 0xFF000000u);
+void DrawGifFrame(const GifPalette& palette, const GifFrame& frame, Bitmap& target,
+                  bool transparentAsAlpha);
 
 }  // namespace qc

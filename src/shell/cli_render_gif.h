@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+#include "picture/formats/result.h"
+#include "shell/cli_render.h"
+
+namespace qc {
+
+struct Controls;
+
+// Whether `render` reads this picture as a stream of frames: an output ending in .gif and a
+// picture file that is a GIF.
+bool StreamsGifPicture(const RenderOptions& options);
+// The picture check for a streamed GIF: its header and first frame, without the rest.
+Result<bool> CheckGifPicture(const std::string& path);
+
+// `render -o OUT.gif` on the built window: with an animated GIF picture every frame, stretched
+// to the box and captioned as the window shows it, with the file's delays and repeat count;
+// otherwise one frame of what the box shows. `apply` applies the options as the user would.
+// Returns the process exit code.
+int RenderGif(Controls& ui, const RenderOptions& options,
+              void (*apply)(Controls&, const RenderOptions&));
+
+}  // namespace qc

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "caption/caption_handlers.h"
+#include "caption/color_picker.h"
+#include "caption/trans_label.h"
+#include "export/caption_frame.h"
+#include "export/test_window.h"
+#include "picture/formats/gif_animation.h"
+#include "picture/formats/picture_decoder.h"
+#include "picture/qimage_view.h"
+#include "shell/edit_box.h"
+#include "shell/slider_bar.h"
+
+namespace qc {
+namespace {
+
+int RunCli(const QStringList& arguments) {
+    QProcess cli;
+    cli.start(QStringLiteral(QC_CLI), QStringList{QStringLiteral("render")} + arguments);
+    if (!cli.waitForFinished(60000)) return -1;
+    return cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1;
+}
+
+QByteArray Output(const QString& program, const QStringList& arguments) {
+    QProcess p;
+    p.start(program, arguments);
+    if (!p.waitForFinished(60000)) return {};
+    return p.readAllStandardOutput();
+}
+
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool Have(const char* tool) {
+    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// A GIF made by ImageMagick with a global table, local tables, a transparent colour, disposal
+// 1, 2 and 3, different delays and a repeat count; ours must keep all of that, and each frame
+// (decoded by ImageMagick) must be what the box shows for it with the caption: exact where the
+// caption did not paint and the table had room, close everywhere.
+TEST(CliRenderGif, AnimatedGifKeepsFramesDelaysRepeatsAndColours) {
+    if (!Have("convert")) GTEST_SKIP() << "ImageMagick's convert is not installed";
+    QTemporaryDir dir;
+    const QString in = dir.filePath("in.gif"), out = dir.filePath("out.gif");
+    const QString make =
+        "convert -delay 7 -size 100x70 gradient:red-blue "
+        "\\( -delay 12 -dispose Background -size 40x20 xc:green -repage +5+6 \\) "
+        "\\( -delay 3 -dispose Previous -seed 4 -size 30x30 plasma:fractal -repage +60+30 \\) "
+        "\\( -delay 0 -dispose None -size 30x14 xc:none -fill yellow "
+        "-draw 'circle 15,7 15,2' -repage +50+5 \\) "
+        "\\( -delay 20 -size 100x70 gradient:white-black -colors 200 \\) -loop 2 " +
+        in;
+    ASSERT_EQ(std::system(make.toUtf8().constData()), 0);
+    ASSERT_EQ(RunCli({"--picture", in, "--caption", QStringLiteral("测试"), "--size", "16",
+                      "--color", "#FFFF00", "--box", "90x40", "--at", "5,20", "-o", out}),
+              0);
+
+    // Frames, delays and repeats as another tool reads them.
+    const QStringList delays = {"-format", "%T,"};
+    EXPECT_EQ(Output("identify", delays + QStringList{out}),
+              Output("identify", delays + QStringList{in}));
+    auto source = DecodePicture(test::Bytes(ReadFile(in)));
+    auto made = DecodePicture(test::Bytes(ReadFile(out)));
+    ASSERT_TRUE(source && made);
+    ASSERT_TRUE(source->animation && made->animation);
+    const std::size_t frames = source->animation->frames().size();
+    EXPECT_EQ(made->animation->frames().size(), frames);
+    EXPECT_EQ(made->animation->loopCount(), source->animation->loopCount());
+
+    // What the box shows for each frame: the player's canvas with the caption over it, on the
+    // window in the state the options above give it.
+    test::TestWindow w;
+    Controls& ui = w.ui();
+    w.box()->setBoxWidth(100);
+    w.box()->setBoxHeight(70);
+    ui.captionEdit->writeText(QStringLiteral("测试"));
+    ui.fontSizeSlider->setPosition(100 - 16);
+    OnFontSizeSliderMoved(ui);
+    ui.colorPicker->setColour(0x0000FFFF);
+    OnCaptionColourChanged(ui);
+    ui.captionWidthSlider->setPosition(90);
+    OnCaptionWidthSliderMoved(ui);
+    ui.captionHeightSlider->setPosition(40);
+    OnCaptionHeightSliderMoved(ui);
+    ui.caption->setCaptionLeft(5);
+    ui.caption->setCaptionTop(20);
+    auto canvas =
+        GifCanvas::Create(source->animation, w.box()->backgroundColour().rgb() & 0xFFFFFF);
+    auto frame = CaptionFrame::For(w.box());
+    ASSERT_TRUE(canvas && frame);
+
+    const QByteArray rgb = Output("convert", {out, "-coalesce", "-depth", "8", "rgb:-"});
+    const int width = 100, height = 70;
+    ASSERT_EQ(std::size_t(rgb.size()), frames * width * height * 3);
+    for (std::size_t f = 0; f < frames; ++f) {
+        SCOPED_TRACE(f);
+        canvas->advance();
+        frame->compose(ImageView(canvas->canvas()));
+        int untouched = 0, exact = 0, captioned = 0;
+        double squared = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const auto* p = reinterpret_cast<const std::uint8_t*>(rgb.constData()) +
+                                3 * ((f * height + y) * width + x);
+                const std::uint32_t got = Rgb(p[0], p[1], p[2]);
+                const std::uint32_t want = frame->pixels().row(y)[x] | 0xFF000000u;
+                for (int s = 0; s < 24; s += 8) {
+                    const double d = double((got >> s) & 0xFF) - double((want >> s) & 0xFF);
+                    squared += d * d;
+                }
+                if (frame->added()[std::size_t(y) * width + x]) {
+                    ++captioned;
+                } else {
+                    ++untouched;
+                    exact += got == want;
+                }
+            }
+        EXPECT_GT(captioned, 100) << "the caption must lie over the picture";
+        // Frame 2 brings 256 colours of its own: a few of them make room for the caption.
+        EXPECT_GE(exact, untouched * 98 / 100);
+        const double psnr =
+            10 * std::log10(255.0 * 255.0 * width * height * 3 / std::max(squared, 1.0));
+        EXPECT_GT(psnr, 30.0);
+    }
+}
+
+TEST(CliRenderGif, StillPicturesGiveOneFrameAndFailuresWriteNothing) {
+    QTemporaryDir dir;
+    const QString out = dir.filePath("still.gif");
+    ASSERT_EQ(RunCli({"--template", "27", "--caption", QStringLiteral("测试"), "-o", out}), 0);
+    auto still = DecodePicture(test::Bytes(ReadFile(out)));
+    ASSERT_TRUE(still) << still.error();
+    EXPECT_FALSE(still->animation);
+    EXPECT_EQ(still->width(), 400);
+
+    const QString text = dir.filePath("note.gif");
+    {
+        QFile file(text);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("GIF89a but nothing after it");
+    }
+    const QString failed = dir.filePath("failed.gif");
+    EXPECT_EQ(RunCli({"--picture", text, "-o", failed}), 1);
+    EXPECT_EQ(RunCli({"--template", "1", "-o", dir.filePath("missing/x.gif")}), 1);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({"note.gif", "still.gif"}));
+}
+
+}  // namespace
+}  // namespace qc
