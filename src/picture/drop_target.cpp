@@ -43,12 +43,15 @@ QString DroppedFileText(const QStringList& paths) {
     return text;
 }
 
+constexpr qint64 kSniffBytes = 256;
+
 bool OffersPicture(const QStringList& paths) {
     for (const QString& path : paths) {
         if (!QFileInfo(path).isFile()) continue;
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) continue;
-        const QByteArray head = file.read(8);
+        // Enough for every format's signature, WebP's and HEIF's file-type box included.
+        const QByteArray head = file.read(kSniffBytes);
         const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(head.constData()),
                                      std::size_t(head.size()));
         if (DetectPictureKind(bytes) != PictureKind::None) return true;

@@ -7,6 +7,7 @@ require_tools() {
         case $tool in
             convert | identify | import | compare) package=imagemagick ;;
             xvfb-run) package=xvfb ;;
+            /usr/bin/time) package=time ;;
             *) package=$tool ;;
         esac
         echo "skipped: $tool is not installed (Debian package $package, see scripts/install-deps.sh)" >&2

@@ -12,6 +12,7 @@
 #include "caption/trans_label.h"
 #include "export/caption_frame.h"
 #include "export/test_window.h"
+#include "external_tools.h"
 #include "picture/formats/gif_animation.h"
 #include "picture/formats/picture_decoder.h"
 #include "picture/qimage_view.h"
@@ -40,16 +41,12 @@ QByteArray ReadFile(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-bool Have(const char* tool) {
-    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 // A GIF made by ImageMagick with a global table, local tables, a transparent colour, disposal
 // 1, 2 and 3, different delays and a repeat count; ours must keep all of that, and each frame
 // (decoded by ImageMagick) must be what the box shows for it with the caption: exact where the
 // caption did not paint and the table had room, close everywhere.
 TEST(CliRenderGif, AnimatedGifKeepsFramesDelaysRepeatsAndColours) {
-    if (!Have("convert")) GTEST_SKIP() << "ImageMagick's convert is not installed";
+    QC_REQUIRE_TOOLS("convert");
     QTemporaryDir dir;
     const QString in = dir.filePath("in.gif"), out = dir.filePath("out.gif");
     const QString make =

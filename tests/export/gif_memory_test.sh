@@ -4,9 +4,8 @@
 #   gif_memory_test.sh CLI MAKE_PHOTO_GIF
 set -euo pipefail
 cli=$1 make_gif=$2
-for tool in convert gifsicle /usr/bin/time; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
+source "$(dirname "$0")/../e2e/require_tools.sh"
+require_tools convert gifsicle /usr/bin/time
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$work
