@@ -1,12 +1,19 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QTemporaryDir>
 #include <string>
 
+#include "caption/trans_label.h"
 #include "export/desktop_save.h"
+#include "export/export_handlers.h"
 #include "export/snapshot.h"
 #include "picture/picture_box.h"
 #include "picture/picture_handlers.h"
@@ -63,6 +70,41 @@ BENCHMARK(BM_SaveOf400Box)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+
+// A 120-frame 480 × 480 photographic GIF, captioned, saved with 保存到桌面 while it plays.
+// Goal: the click holds the window for under 5 ms (the frames are encoded off its thread);
+// the whole save is reported beside it, the playing box sharing the processor with it.
+void BM_AnimatedSave(benchmark::State& state) {
+    QTemporaryDir home;
+    const QString gif = home.filePath("photo.gif");
+    if (QProcess::execute("bash", {QStringLiteral(QC_MAKE_PHOTO_GIF), "480", "480", "120", gif}) !=
+        0) {
+        state.SkipWithError("could not make the GIF (ImageMagick missing?)");
+        return;
+    }
+    QFile file(gif);
+    if (!file.open(QIODevice::ReadOnly)) return state.SkipWithError("no GIF");
+    qputenv("HOME", home.path().toUtf8());
+    BenchWindow w(480);
+    qc::Controls& ui = w.window.controls();
+    ui.pictureBox->assignPicture(file.readAll());
+    ui.caption->setCaptionText(QStringLiteral("测试一下"));
+    double clickMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer click;
+        click.start();
+        qc::OnSaveClicked(ui);
+        clickMs += double(click.nsecsElapsed()) / 1e6;
+        while (ui.saveButton->text() != QStringLiteral("保存成功!!") &&
+               ui.saveButton->text() != QStringLiteral("保存失败!!"))
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        if (ui.saveButton->text() != QStringLiteral("保存成功!!"))
+            return state.SkipWithError("the save failed");
+        ui.saveButton->setText(QString());
+    }
+    state.counters["click_ms"] = benchmark::Counter(clickMs, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_AnimatedSave)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
 

@@ -1,7 +1,6 @@
 #include "export/caption_frame.h"
 
 #include <QPainter>
-#include <QRegion>
 
 #include "caption/trans_label.h"
 #include "picture/picture_box.h"
@@ -18,19 +17,63 @@ const TransLabel* CaptionOver(const QWidget* box) {
     return nullptr;
 }
 
+Result<bool> CheckBox(PictureBox* box) {
+    if (!box) return Fail("there is no picture box");
+    if (box->width() <= 0 || box->height() <= 0)
+        return Fail(ErrorKind::BoxHasNoArea, "the picture box has no area");
+    return true;
+}
+
 }  // namespace
 
-CaptionFrame::CaptionFrame(PictureBox* box, const TransLabel* caption, Bitmap pixels)
-    : m_box(box), m_caption(caption), m_pixels(std::move(pixels)), m_image(ImageView(m_pixels)) {
+Result<MemeLayers> CaptureMemeLayers(PictureBox* box) {
+    if (auto ok = CheckBox(box); !ok) return ok.takeError();
+    MemeLayers layers{box->size(), box->backgroundColour(), {}, {}};
+    const TransLabel* caption = CaptionOver(box);
+    if (!caption || caption->width() <= 0 || caption->height() <= 0) return layers;
+    // Only the part over the box can show; a caption dragged far out costs nothing.
+    const QRect area = QRect(caption->pos() - box->pos(), caption->size())
+                           .intersected(QRect(QPoint(), box->size()));
+    if (area.isEmpty()) return layers;
+    QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) return Fail(ErrorKind::OutOfMemory, "no memory for the caption");
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.translate(caption->pos() - box->pos() - area.topLeft());
+        caption->paintCaption(painter);
+    }
+    layers.caption = std::move(image);
+    layers.captionAt = area.topLeft();
+    return layers;
+}
+
+Result<QImage> PaintBoxAlone(PictureBox* box) {
+    if (auto ok = CheckBox(box); !ok) return ok.takeError();
+    auto pixels = Bitmap::Filled(box->width(), box->height(), box->backgroundColour().rgb());
+    if (!pixels) return pixels.takeError();
+    QImage image = ImageView(*pixels).copy();
+    QPainter painter(&image);
+    box->paintPicture(painter, box->rect());
+    return image;
+}
+
+CaptionFrame::CaptionFrame(MemeLayers layers, Bitmap pixels)
+    : m_layers(std::move(layers)), m_pixels(std::move(pixels)), m_image(ImageView(m_pixels)) {
     m_added.assign(m_pixels.pixelCount(), 0);
 }
 
-Result<CaptionFrame> CaptionFrame::For(PictureBox* box) {
-    if (!box) return Fail("there is no picture box");
-    if (box->width() <= 0 || box->height() <= 0) return Fail("the picture box has no area");
-    auto pixels = Bitmap::Filled(box->width(), box->height(), box->backgroundColour().rgb());
+Result<CaptionFrame> CaptionFrame::For(MemeLayers layers) {
+    if (layers.box.isEmpty()) return Fail(ErrorKind::BoxHasNoArea, "the picture box has no area");
+    auto pixels = Bitmap::Filled(layers.box.width(), layers.box.height(), layers.background.rgb());
     if (!pixels) return pixels.takeError();
-    return CaptionFrame(box, CaptionOver(box), std::move(pixels.value()));
+    return CaptionFrame(std::move(layers), std::move(pixels.value()));
+}
+
+Result<CaptionFrame> CaptionFrame::For(PictureBox* box) {
+    auto layers = CaptureMemeLayers(box);
+    if (!layers) return layers.takeError();
+    return For(std::move(layers.value()));
 }
 
 void CaptionFrame::compose(const QImage& frame) {
@@ -40,6 +83,7 @@ void CaptionFrame::compose(const QImage& frame) {
         if (frame.size() == m_image.size())
             painter.drawImage(0, 0, frame);
         else
+            // The same stretch the box's player makes, so the frame is what the screen shows.
             painter.drawImage(
                 0, 0,
                 frame.scaled(m_image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
@@ -47,27 +91,16 @@ void CaptionFrame::compose(const QImage& frame) {
     paintCaption();
 }
 
-void CaptionFrame::composeBox() {
-    m_image.fill(m_box->backgroundColour());
-    {
-        QPainter painter(&m_image);
-        m_box->render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground);
-    }
-    paintCaption();
-}
-
 void CaptionFrame::paintCaption() {
     std::fill(m_added.begin(), m_added.end(), 0);
-    if (!m_caption) return;
-    // The caption draws only inside its own rectangle, so only that part can change.
+    if (m_layers.caption.isNull()) return;
     const QRect area =
-        QRect(m_caption->pos() - m_box->pos(), m_caption->size()).intersected(m_image.rect());
+        QRect(m_layers.captionAt, m_layers.caption.size()).intersected(m_image.rect());
     if (area.isEmpty()) return;
     m_beneath = m_image.copy(area);
     {
         QPainter painter(&m_image);
-        painter.translate(m_caption->pos() - m_box->pos());
-        m_caption->paintCaption(painter);
+        painter.drawImage(m_layers.captionAt, m_layers.caption);
     }
     const int w = m_image.width();
     for (int y = 0; y < area.height(); ++y) {

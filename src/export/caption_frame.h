@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
+#include <QPoint>
+#include <QSize>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -11,34 +14,46 @@
 namespace qc {
 
 class PictureBox;
-class TransLabel;
 
-// Makes the frames of an animated export: a picture frame stretched to the box's size as the
-// box draws it, with the caption painted over it by the caption's own painting code, and a
-// mask of the pixels the caption changed (what the GIF encoder may dither).
+// What a frame of the meme holds besides the picture: the box's size and colour, and the
+// caption painted once by its own painting code. Taken from the window on the GUI thread, so
+// that frames can then be made on any thread without touching a widget.
+struct MemeLayers {
+    QSize box;
+    QColor background;
+    QImage caption;    // premultiplied, transparent where the caption draws nothing; null: none
+    QPoint captionAt;  // the caption's top-left corner in the box
+};
+
+// GUI thread only. Fails for a box without area.
+Result<MemeLayers> CaptureMemeLayers(PictureBox* box);
+// What the box draws by itself, without the caption (a still picture's only frame); GUI thread.
+Result<QImage> PaintBoxAlone(PictureBox* box);
+
+// Makes the frames of an animated export from the layers: a picture frame stretched to the
+// box's size as the playing box shows it, with the caption over it, and a mask of the pixels
+// the caption changed (what the GIF encoder may dither). Needs no widget: any thread.
 class CaptionFrame {
   public:
-    // The caption is the label lying over `box`, if any. Fails for a box without area or one
-    // too large to hold as a picture.
+    // Fails for a box too large to hold as a picture.
+    static Result<CaptionFrame> For(MemeLayers layers);
+    // The layers of `box` as it stands (GUI thread).
     static Result<CaptionFrame> For(PictureBox* box);
 
     int width() const { return m_pixels.width(); }
     int height() const { return m_pixels.height(); }
 
-    // One animation frame at its own size, stretched to the box as the playing box shows it.
+    // One frame at its own size, stretched to the box as the playing box shows it.
     void compose(const QImage& frame);
-    // What the box draws by itself (a still picture), with the caption over it.
-    void composeBox();
 
     const Bitmap& pixels() const { return m_pixels; }
     std::span<const std::uint8_t> added() const { return m_added; }
 
   private:
-    CaptionFrame(PictureBox* box, const TransLabel* caption, Bitmap pixels);
+    CaptionFrame(MemeLayers layers, Bitmap pixels);
     void paintCaption();
 
-    PictureBox* m_box;
-    const TransLabel* m_caption;
+    MemeLayers m_layers;
     Bitmap m_pixels;
     QImage m_image;    // a view of m_pixels
     QImage m_beneath;  // the caption's rectangle before the caption was painted

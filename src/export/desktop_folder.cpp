@@ -15,4 +15,9 @@ std::string DesktopFolder() {
     return QFile::encodeName(QDir::cleanPath(folder)).toStdString();
 }
 
+std::string CopiedFilesFolder() {
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    return QFile::encodeName(QDir::cleanPath(cache + QStringLiteral("/quipcanvas"))).toStdString();
+}
+
 }  // namespace qc

@@ -9,4 +9,8 @@ namespace qc {
 // not exist the home folder stands in, so a save never fails for want of a desktop.
 std::string DesktopFolder();
 
+// Where copied animations are kept as files for programs that paste files:
+// $XDG_CACHE_HOME/quipcanvas (file-system bytes). It may not exist yet.
+std::string CopiedFilesFolder();
+
 }  // namespace qc

@@ -1,5 +1,9 @@
 #include "export/failure_text.h"
 
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+
 namespace qc {
 
 QString FailureText(ErrorKind kind) {
@@ -34,10 +38,28 @@ QString FailureText(ErrorKind kind) {
             return QStringLiteral("图片编码失败");
         case ErrorKind::NoClipboard:
             return QStringLiteral("无法使用剪贴板");
+        case ErrorKind::Cancelled:
+            return QStringLiteral("已取消");
         case ErrorKind::Other:
             break;
     }
     return QStringLiteral("发生了意外的错误");
+}
+
+void ShowExportOutcome(QPushButton* button, const Error* failure, const char* success,
+                       const char* failed) {
+    button->setText(QString::fromUtf8(failure ? failed : success));
+    if (!failure) {
+        button->setToolTip(QString());
+        return;
+    }
+    button->setToolTip(FailureText(failure->kind));
+    qWarning("quipcanvas: export failed: %s", failure->message.c_str());
+}
+
+void ShowSavedPath(QPushButton* button, const std::string& path) {
+    button->setToolTip(QStringLiteral("已保存到 ") +
+                       QDir::toNativeSeparators(QFile::decodeName(path.c_str())));
 }
 
 }  // namespace qc

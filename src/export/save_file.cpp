@@ -87,6 +87,15 @@ int PlaceWithoutReplacing(const std::string& from, const std::string& to) {
     return 0;
 }
 
+// Makes a new name itself survive a crash.
+void SyncFolderOf(const std::string& path) {
+    const int folder = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        fsync(folder);
+        close(folder);
+    }
+}
+
 }  // namespace
 
 Result<std::string> UniqueSavePath(std::string_view folder, std::string_view name,
@@ -146,12 +155,17 @@ Result<bool> AtomicFileWriter::write(std::span<const std::uint8_t> bytes) {
     return true;
 }
 
-Result<WriteOutcome> AtomicFileWriter::commit(bool replace) {
-    if (m_fd < 0) return Fail("the file is already closed");
+int AtomicFileWriter::finishWriting() {
     int error = m_error;
     if (error == 0 && fsync(m_fd) != 0) error = errno;
     if (close(m_fd) != 0 && error == 0) error = errno;
     m_fd = -1;
+    return error;
+}
+
+Result<WriteOutcome> AtomicFileWriter::commit(bool replace) {
+    if (m_fd < 0) return Fail("the file is already closed");
+    int error = finishWriting();
     if (error == 0) {
         if (replace)
             error = std::rename(m_tempPath.c_str(), m_path.c_str()) == 0 ? 0 : errno;
@@ -163,13 +177,36 @@ Result<WriteOutcome> AtomicFileWriter::commit(bool replace) {
         if (error == EEXIST && !replace) return WriteOutcome::NameTaken;
         return ReasonFor(error);
     }
-    // Make the new name itself survive a crash.
-    const int folder = open(FolderOf(m_path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        fsync(folder);
-        close(folder);
-    }
+    SyncFolderOf(m_path);
     return WriteOutcome::Written;
+}
+
+Result<std::string> AtomicFileWriter::commitAsNew(std::string_view folder, std::string_view name,
+                                                  std::string_view extension) {
+    if (m_fd < 0) return Fail("the file is already closed");
+    const int error = finishWriting();
+    if (error != 0) {
+        unlink(m_tempPath.c_str());
+        return ReasonFor(error);
+    }
+    for (int attempt = 0; attempt < kMaxNameTries; ++attempt) {
+        auto path = UniqueSavePath(folder, name, extension);
+        if (!path) {
+            unlink(m_tempPath.c_str());
+            return path;
+        }
+        const int placed = PlaceWithoutReplacing(m_tempPath, *path);
+        if (placed == 0) {
+            SyncFolderOf(*path);
+            return path;
+        }
+        if (placed != EEXIST) {
+            unlink(m_tempPath.c_str());
+            return ReasonFor(placed);
+        }
+    }
+    unlink(m_tempPath.c_str());
+    return Fail(ErrorKind::TooManyNames, "too many files with this name");
 }
 
 Result<WriteOutcome> WriteFileAtomically(const std::string& path,

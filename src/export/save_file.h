@@ -34,10 +34,17 @@ class AtomicFileWriter {
     // With `replace`, an existing file of the name is replaced (as a command line's -o does);
     // otherwise the outcome is NameTaken and nothing is written.
     Result<WriteOutcome> commit(bool replace);
+    // Gives the file the first of "folder/name.ext", "folder/name (2).ext", … that is free when
+    // it is done, for a file written while its name could still be taken (a long export).
+    // `folder` must be the folder of the path given to Create. Gives the path written.
+    Result<std::string> commitAsNew(std::string_view folder, std::string_view name,
+                                    std::string_view extension);
 
   private:
     AtomicFileWriter() = default;
     void discard();
+    // Flushes and closes the file; the error number of the first failure, or 0.
+    int finishWriting();
 
     std::string m_path;
     std::string m_tempPath;

@@ -3,16 +3,14 @@
 #include <cstdio>
 #include <fstream>
 #include <optional>
-#include <vector>
 
 #include "export/caption_frame.h"
-#include "export/gif_encoder.h"
+#include "export/meme_gif.h"
 #include "export/save_file.h"
 #include "picture/formats/gif_frame_stream.h"
 #include "picture/formats/picture_kind.h"
 #include "picture/picture_box.h"
 #include "picture/picture_handlers.h"
-#include "picture/qimage_view.h"
 #include "shell/controls.h"
 
 namespace qc {
@@ -20,7 +18,6 @@ namespace {
 
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
-constexpr std::size_t kWriteChunk = 256 * 1024;
 
 int Failure(const std::string& reason) {
     std::fprintf(stderr, "quipcanvas-cli render: %s\n", reason.c_str());
@@ -34,44 +31,14 @@ bool IsGifFile(const std::string& path) {
     return DetectPictureKind(head) == PictureKind::Gif;
 }
 
-// Feeds every frame through the caption and the encoder into the file, which gets its name
-// only when the whole GIF is written.
-Result<bool> WriteGif(const std::string& output, CaptionFrame& frame,
-                      std::optional<GifFrameStream>& stream) {
+// Every frame through the caption into the file, which gets its name only when the whole
+// GIF is written.
+Result<bool> WriteGif(const std::string& output, const MemeLayers& layers, int loopCount,
+                      const NextMemeFrame& next) {
     auto file = AtomicFileWriter::Create(output);
     if (!file) return file.takeError();
-    std::string writeError;
-    // giflib hands over a block of at most 255 bytes at a time; the file gets them in bulk.
-    std::vector<std::uint8_t> pending;
-    auto flush = [&] {
-        auto written = file->write(pending);
-        pending.clear();
-        if (!written) writeError = written.error();
-        return written.ok();
-    };
-    ByteSink sink = [&](std::span<const std::uint8_t> bytes) {
-        pending.insert(pending.end(), bytes.begin(), bytes.end());
-        return pending.size() < kWriteChunk || flush();
-    };
-    const int loop = stream ? stream->loopCount() : -1;
-    auto encoder = GifEncoder::Create(frame.width(), frame.height(), loop, sink);
-    if (!encoder) return encoder.takeError();
-    auto failed = [&](const Result<bool>& result) -> Result<bool> {
-        return Fail(writeError.empty() ? result.error() : writeError);
-    };
-    if (stream) {
-        do {
-            frame.compose(ImageView(stream->canvas()));
-            auto added = encoder->addFrame(ViewOf(frame.pixels()), frame.added(), stream->delay());
-            if (!added) return failed(added);
-        } while (stream->next());
-    } else {
-        frame.composeBox();
-        auto added = encoder->addFrame(ViewOf(frame.pixels()), frame.added(), 0);
-        if (!added) return failed(added);
-    }
-    if (auto finished = encoder->finish(); !finished) return failed(finished);
-    if (!flush()) return Fail(writeError);
+    if (auto written = EncodeMemeGifToFile(*file, layers, loopCount, next); !written)
+        return written;
     auto committed = file->commit(true);
     if (!committed) return committed.takeError();
     return true;
@@ -112,9 +79,18 @@ int RenderGif(Controls& ui, const RenderOptions& options,
     }
     apply(ui, rest);
 
-    auto frame = CaptionFrame::For(ui.pictureBox);
-    if (!frame) return Failure(frame.error());
-    if (auto written = WriteGif(options.output, *frame, stream); !written)
+    auto layers = CaptureMemeLayers(ui.pictureBox);
+    if (!layers) return Failure(layers.error());
+    NextMemeFrame next;
+    if (stream) {
+        next = FramesOf(*stream);
+    } else {
+        auto still = PaintBoxAlone(ui.pictureBox);
+        if (!still) return Failure(still.error());
+        next = OnlyFrame(std::move(still.value()));
+    }
+    const int loop = stream ? stream->loopCount() : -1;
+    if (auto written = WriteGif(options.output, *layers, loop, next); !written)
         return Failure(options.output + ": " + written.error());
     return kExitOk;
 }

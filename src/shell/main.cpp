@@ -3,10 +3,13 @@
 #include <QFont>
 #include <QIcon>
 #include <QTimer>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
 
+#include "export/desktop_folder.h"
+#include "export/stale_files.h"
 #include "shell/command_line_file.h"
 #include "shell/fatal_error.h"
 #include "shell/fixed_look.h"
@@ -54,6 +57,8 @@ int main(int argc, char** argv) {
     qc::SubstituteFonts();
     qc::ApplyFixedLook(app);
     qc::LoadQtChineseTranslations(app);
+    // GIFs an earlier run copied are no longer on any clipboard.
+    qc::RemoveStaleCopies(qc::CopiedFilesFolder(), std::chrono::hours(1));
 
     qc::ProgramState state;
     int code = 0;

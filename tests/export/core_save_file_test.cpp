@@ -4,13 +4,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <csignal>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
 #include "export/save_file.h"
+#include "export/stale_files.h"
 
 namespace qc {
 namespace {
@@ -86,6 +90,47 @@ TEST_F(SaveFileTest, NeverReplacesAnExistingFile) {
     ASSERT_TRUE(saved.ok());
     EXPECT_EQ(*saved, m_folder + "/picture (2).jpg");
     EXPECT_EQ(contents(*saved), "\x01\x02\x03");
+}
+
+// A long export picks its name when it is done: one that was taken meanwhile is skipped.
+TEST_F(SaveFileTest, CommitAsNewTakesTheNameThatIsFreeWhenTheFileIsDone) {
+    auto writer = AtomicFileWriter::Create(m_folder + "/meme.gif");
+    ASSERT_TRUE(writer.ok());
+    ASSERT_TRUE(writer->write(std::vector<std::uint8_t>{7, 8}).ok());
+    touch("meme.gif");  // another save got there first
+    auto path = writer->commitAsNew(m_folder, "meme", ".gif");
+    ASSERT_TRUE(path.ok()) << path.error();
+    EXPECT_EQ(*path, m_folder + "/meme (2).gif");
+    EXPECT_EQ(contents(*path), "\x07\x08");
+    EXPECT_EQ(contents(m_folder + "/meme.gif"), "old");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"meme (2).gif", "meme.gif"}));
+}
+
+// Only old copies and old temporary files of ours go; anything else, or anything recent, stays.
+TEST_F(SaveFileTest, RemoveStaleCopiesTakesOnlyOldFilesOfOurs) {
+    const struct {
+        const char* name;
+        bool old;
+        bool removed;
+    } cases[] = {
+        {"old.gif", true, true},
+        {".quipcanvas-0123456789abcdef.tmp", true, true},
+        {"new.gif", false, false},
+        {"notes.txt", true, false},
+    };
+    const timespec hoursAgo[2] = {{std::time(nullptr) - 7200, 0}, {std::time(nullptr) - 7200, 0}};
+    for (const auto& c : cases) {
+        touch(c.name);
+        if (c.old) {
+            ASSERT_EQ(utimensat(AT_FDCWD, (m_folder + "/" + c.name).c_str(), hoursAgo, 0), 0);
+        }
+    }
+    ASSERT_EQ(symlink("/etc/hostname", (m_folder + "/link.gif").c_str()), 0);
+    EXPECT_EQ(RemoveStaleCopies(m_folder, std::chrono::hours(1)), 2);
+    for (const auto& c : cases)
+        EXPECT_EQ(fs::exists(m_folder + "/" + c.name), !c.removed) << c.name;
+    EXPECT_TRUE(fs::is_symlink(m_folder + "/link.gif"));
+    EXPECT_EQ(RemoveStaleCopies(m_folder + "/missing", std::chrono::hours(1)), 0);
 }
 
 TEST_F(SaveFileTest, ReadOnlyFolderFailsAndLeavesNothing) {

@@ -25,6 +25,7 @@ enum class ErrorKind {
     OutOfMemory,
     EncodingFailed,
     NoClipboard,
+    Cancelled,
 };
 
 // A failure with a short human-readable reason. Errors cross module boundaries as values.

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "export/caption_frame.h"
+#include "export/export_job.h"
+#include "picture/formats/result.h"
+
+class QPushButton;
+
+namespace qc {
+
+class PictureBox;
+
+// The animated meme the box shows, taken on the GUI thread: the GIF's own bytes (which the
+// frames are read from again, one at a time) and the layers over them.
+struct AnimatedMeme {
+    QByteArray gif;
+    MemeLayers layers;
+    int frameCount = 0;
+};
+
+// Whether the box shows an animation, which saves and copies as an animated GIF.
+bool ShowsAnimation(const PictureBox* box);
+Result<AnimatedMeme> CaptureAnimatedMeme(PictureBox* box);
+
+// Encodes the meme into a new file "<folder>/<name>.gif" (" (2)" and so on when the name is
+// taken once it is done); nothing is left behind on failure or cancel. Any thread.
+Result<std::string> SaveAnimatedMeme(const AnimatedMeme& meme, const std::string& folder,
+                                     const std::string& name, const ExportJob::Progress& progress);
+// Encodes the meme into `gif`. Any thread.
+Result<bool> EncodeAnimatedMeme(const AnimatedMeme& meme, std::vector<std::uint8_t>& gif,
+                                const ExportJob::Progress& progress);
+
+// 保存到桌面 with an animation: the GIF is written off the window's thread while `button`
+// shows "保存中 37%", then the outcome as a still save shows it.
+void StartAnimatedSave(QPushButton* button, AnimatedMeme meme, std::string folder,
+                       std::string name);
+// 复制图片 with an animation: the clipboard gets the still `snapshot` and the animated GIF,
+// as bytes and as a file in `cacheFolder`, all at once when the GIF is made.
+void StartAnimatedCopy(QPushButton* button, AnimatedMeme meme, std::vector<std::uint8_t> snapshot,
+                       std::string cacheFolder, std::string name);
+
+}  // namespace qc

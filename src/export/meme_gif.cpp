@@ -1,0 +1,80 @@
+#include "export/meme_gif.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "export/save_file.h"
+#include "picture/formats/gif_frame_stream.h"
+#include "picture/qimage_view.h"
+
+namespace qc {
+namespace {
+
+constexpr std::size_t kWriteChunk = 256 * 1024;
+
+}  // namespace
+
+Result<bool> EncodeMemeGif(const MemeLayers& layers, int loopCount, const NextMemeFrame& next,
+                           const ByteSink& sink, const MemeGifProgress& progress) {
+    auto frame = CaptionFrame::For(layers);
+    if (!frame) return frame.takeError();
+    auto encoder = GifEncoder::Create(frame->width(), frame->height(), loopCount, sink);
+    if (!encoder) return encoder.takeError();
+    QImage picture;
+    int delay = 0;
+    int done = 0;
+    while (next(picture, delay)) {
+        frame->compose(picture);
+        auto added = encoder->addFrame(ViewOf(frame->pixels()), frame->added(), delay);
+        if (!added) return added;
+        if (progress && !progress(++done)) return Fail(ErrorKind::Cancelled, "cancelled");
+    }
+    return encoder->finish();
+}
+
+Result<bool> EncodeMemeGifToFile(AtomicFileWriter& file, const MemeLayers& layers, int loopCount,
+                                 const NextMemeFrame& next, const MemeGifProgress& progress) {
+    // The file's own failure (disk full, …) says more than the encoder's "could not write".
+    std::optional<Error> writeError;
+    std::vector<std::uint8_t> pending;
+    auto flush = [&] {
+        auto written = file.write(pending);
+        pending.clear();
+        if (!written) writeError = written.takeError();
+        return written.ok();
+    };
+    ByteSink sink = [&](std::span<const std::uint8_t> bytes) {
+        pending.insert(pending.end(), bytes.begin(), bytes.end());
+        return pending.size() < kWriteChunk || flush();
+    };
+    auto encoded = EncodeMemeGif(layers, loopCount, next, sink, progress);
+    if (!encoded) return writeError ? *writeError : encoded.takeError();
+    if (!flush()) return *writeError;
+    return true;
+}
+
+NextMemeFrame FramesOf(GifFrameStream& stream) {
+    // The stream has drawn its first frame already when the caller looked at it.
+    bool first = stream.framesDrawn() > 0;
+    return [&stream, first](QImage& frame, int& delay) mutable {
+        if (!first && !stream.next()) return false;
+        first = false;
+        frame = ImageView(stream.canvas());
+        delay = stream.delay();
+        return true;
+    };
+}
+
+NextMemeFrame OnlyFrame(QImage picture) {
+    bool given = false;
+    return [picture = std::move(picture), given](QImage& frame, int& delay) mutable {
+        if (given) return false;
+        given = true;
+        frame = picture;
+        delay = 0;
+        return true;
+    };
+}
+
+}  // namespace qc

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QImage>
+#include <functional>
+
+#include "export/caption_frame.h"
+#include "export/gif_encoder.h"
+#include "picture/formats/result.h"
+
+namespace qc {
+
+class AtomicFileWriter;
+class GifFrameStream;
+
+// Gives the next picture frame (at any size: it is stretched to the box) and its delay in
+// hundredths of a second; false after the last frame.
+using NextMemeFrame = std::function<bool(QImage& frame, int& delay)>;
+// Told how many frames are done after each one; false cancels the encoding.
+using MemeGifProgress = std::function<bool(int framesDone)>;
+
+// The animated meme, one frame at a time: each frame of `next` stretched to the box, the
+// caption of `layers` over it, encoded into `sink`. The window's save and copy and the command
+// line's render all make their GIFs here. Touches no widget, so it runs on any thread.
+// `loopCount` as GifEncoder takes it. A cancelled encoding fails with ErrorKind::Cancelled.
+Result<bool> EncodeMemeGif(const MemeLayers& layers, int loopCount, const NextMemeFrame& next,
+                           const ByteSink& sink, const MemeGifProgress& progress = {});
+
+// The same into a file written under a temporary name (in blocks, not giflib's 255 bytes at a
+// time); the caller commits or drops the file.
+Result<bool> EncodeMemeGifToFile(AtomicFileWriter& file, const MemeLayers& layers, int loopCount,
+                                 const NextMemeFrame& next, const MemeGifProgress& progress = {});
+
+// Each frame of `stream`, from where it stands, with its delay.
+NextMemeFrame FramesOf(GifFrameStream& stream);
+// `picture` once, with no delay: a one-frame GIF.
+NextMemeFrame OnlyFrame(QImage picture);
+
+}  // namespace qc

@@ -1,0 +1,42 @@
+#include "export/stale_files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <string_view>
+
+namespace qc {
+namespace {
+
+bool EndsWith(std::string_view text, std::string_view end) {
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+bool IsOurs(std::string_view name) {
+    return EndsWith(name, ".gif") || (name.starts_with(".quipcanvas-") && EndsWith(name, ".tmp"));
+}
+
+}  // namespace
+
+int RemoveStaleCopies(const std::string& folder, std::chrono::seconds age) {
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return 0;
+    const std::time_t cutoff = std::time(nullptr) - std::time_t(age.count());
+    int removed = 0;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (!IsOurs(name)) continue;
+        struct stat st {};
+        // Regular files only, never through a link to somewhere else.
+        if (fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(st.st_mode) || st.st_mtime > cutoff) continue;
+        if (unlinkat(dirfd(dir), entry->d_name, 0) == 0) ++removed;
+    }
+    closedir(dir);
+    return removed;
+}
+
+}  // namespace qc
