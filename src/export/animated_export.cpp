@@ -13,6 +13,7 @@
 #include "export/save_file.h"
 #include "picture/formats/gif_animation.h"
 #include "picture/formats/gif_frame_stream.h"
+#include "picture/formats/picture_kind.h"
 #include "picture/picture_box.h"
 
 namespace qc {
@@ -22,19 +23,25 @@ std::span<const std::uint8_t> BytesOf(const QByteArray& bytes) {
     return {reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())};
 }
 
-// Frames are read again from the file's bytes one at a time, so the export needs no more
-// memory for 500 frames than for 10.
+// GIF frames are read again from the file's bytes one at a time, so the export needs no more
+// memory for 500 frames than for 10; other animations replay the frames the box holds.
 Result<bool> Encode(const AnimatedMeme& meme, const ExportJob::Progress& progress,
                     const std::function<Result<bool>(const NextMemeFrame&, int loopCount,
                                                      const MemeGifProgress&)>& encode) {
-    auto stream =
-        GifFrameStream::FromBytes(BytesOf(meme.gif), meme.layers.background.rgb() & 0xFFFFFF);
-    if (!stream) return stream.takeError();
     const int frames = std::max(meme.frameCount, 1);
     const MemeGifProgress percent = [&](int done) {
         return !progress || progress(std::min(done, frames) * 100 / frames);
     };
-    return encode(FramesOf(*stream), stream->loopCount(), percent);
+    const std::uint32_t background = meme.layers.background.rgb() & 0xFFFFFF;
+    if (DetectPictureKind(BytesOf(meme.gif)) == PictureKind::Gif) {
+        auto stream = GifFrameStream::FromBytes(BytesOf(meme.gif), background);
+        if (!stream) return stream.takeError();
+        return encode(FramesOf(*stream), stream->loopCount(), percent);
+    }
+    if (!meme.animation) return Fail("the picture is not animated");
+    auto canvas = GifCanvas::Create(meme.animation, background);
+    if (!canvas) return canvas.takeError();
+    return encode(FramesOf(*canvas), meme.animation->loopCount(), percent);
 }
 
 // The button's caption while the work runs: "保存中 37%".
@@ -52,8 +59,9 @@ Result<AnimatedMeme> CaptureAnimatedMeme(PictureBox* box) {
     if (!ShowsAnimation(box)) return Fail("the picture is not animated");
     auto layers = CaptureMemeLayers(box);
     if (!layers) return layers.takeError();
-    return AnimatedMeme{box->pictureBytes(), std::move(layers.value()),
-                        int(box->decodedPicture().animation->frames().size())};
+    const auto& animation = box->decodedPicture().animation;
+    return AnimatedMeme{box->pictureBytes(), animation, std::move(layers.value()),
+                        int(animation->frames().size())};
 }
 
 Result<std::string> SaveAnimatedMeme(const AnimatedMeme& meme, const std::string& folder,

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,12 +14,15 @@ class QPushButton;
 
 namespace qc {
 
+class GifAnimation;
 class PictureBox;
 
 // The animated meme the box shows, taken on the GUI thread: the GIF's own bytes (which the
-// frames are read from again, one at a time) and the layers over them.
+// frames are read from again, one at a time) and the layers over them. Other animations (WebP)
+// are played from the frames the box already holds.
 struct AnimatedMeme {
     QByteArray gif;
+    std::shared_ptr<const GifAnimation> animation;
     MemeLayers layers;
     int frameCount = 0;
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "export/save_file.h"
+#include "picture/formats/gif_animation.h"
 #include "picture/formats/gif_frame_stream.h"
 #include "picture/qimage_view.h"
 
@@ -62,6 +63,18 @@ NextMemeFrame FramesOf(GifFrameStream& stream) {
         first = false;
         frame = ImageView(stream.canvas());
         delay = stream.delay();
+        return true;
+    };
+}
+
+NextMemeFrame FramesOf(GifCanvas& canvas) {
+    return [&canvas](QImage& frame, int& delay) {
+        if (canvas.wrapped()) return false;
+        const int ms = canvas.advance();
+        // advance() steps onto the first frame again after the last; that pass is not ours.
+        if (canvas.wrapped()) return false;
+        frame = ImageView(canvas.canvas());
+        delay = (ms + 5) / 10;
         return true;
     };
 }

@@ -10,6 +10,7 @@
 namespace qc {
 
 class AtomicFileWriter;
+class GifCanvas;
 class GifFrameStream;
 
 // Gives the next picture frame (at any size: it is stretched to the box) and its delay in
@@ -32,6 +33,8 @@ Result<bool> EncodeMemeGifToFile(AtomicFileWriter& file, const MemeLayers& layer
 
 // Each frame of `stream`, from where it stands, with its delay.
 NextMemeFrame FramesOf(GifFrameStream& stream);
+// Each frame of the canvas's animation once, from the first, with its delay.
+NextMemeFrame FramesOf(GifCanvas& canvas);
 // `picture` once, with no delay: a one-frame GIF.
 NextMemeFrame OnlyFrame(QImage picture);
 

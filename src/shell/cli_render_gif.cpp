@@ -7,6 +7,7 @@
 #include "export/caption_frame.h"
 #include "export/meme_gif.h"
 #include "export/save_file.h"
+#include "picture/formats/gif_animation.h"
 #include "picture/formats/gif_frame_stream.h"
 #include "picture/formats/picture_kind.h"
 #include "picture/picture_box.h"
@@ -82,14 +83,25 @@ int RenderGif(Controls& ui, const RenderOptions& options,
     auto layers = CaptureMemeLayers(ui.pictureBox);
     if (!layers) return Failure(layers.error());
     NextMemeFrame next;
+    std::optional<GifCanvas> canvas;
+    int loop = -1;
+    const auto& animation = ui.pictureBox->decodedPicture().animation;
     if (stream) {
         next = FramesOf(*stream);
+        loop = stream->loopCount();
+    } else if (animation) {
+        // An animated WebP: its frames are already in the box, played as the box plays them.
+        auto created =
+            GifCanvas::Create(animation, ui.pictureBox->backgroundColour().rgb() & 0xFFFFFF);
+        if (!created) return Failure(created.error());
+        canvas.emplace(std::move(created.value()));
+        next = FramesOf(*canvas);
+        loop = animation->loopCount();
     } else {
         auto still = PaintBoxAlone(ui.pictureBox);
         if (!still) return Failure(still.error());
         next = OnlyFrame(std::move(still.value()));
     }
-    const int loop = stream ? stream->loopCount() : -1;
     if (auto written = WriteGif(options.output, *layers, loop, next); !written)
         return Failure(options.output + ": " + written.error());
     return kExitOk;

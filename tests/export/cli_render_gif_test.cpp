@@ -153,5 +153,28 @@ TEST(CliRenderGif, StillPicturesGiveOneFrameAndFailuresWriteNothing) {
               QStringList({"note.gif", "still.gif"}));
 }
 
+// An animated WebP plays from the frames the box holds: the GIF keeps its frames, durations (in
+// hundredths) and loop count.
+TEST(CliRenderGif, AnimatedWebpGivesAnAnimatedGif) {
+    QC_REQUIRE_TOOLS("convert", "img2webp");
+    QTemporaryDir dir;
+    const QString in = dir.filePath("in.webp"), out = dir.filePath("out.gif");
+    const QString make = QStringLiteral(
+                             "cd '%1' && convert -size 60x40 xc:red a.png && convert -size 60x40 "
+                             "xc:blue b.png && convert -size 60x40 xc:green c.png && img2webp "
+                             "-loop 3 -d 120 a.png -d 70 b.png c.png -o in.webp >/dev/null 2>&1")
+                             .arg(dir.path());
+    ASSERT_EQ(std::system(make.toUtf8().constData()), 0);
+    ASSERT_EQ(RunCli({"--picture", in, "--caption", QStringLiteral("测试"), "-o", out}), 0);
+    auto made = DecodePicture(test::Bytes(ReadFile(out)));
+    ASSERT_TRUE(made) << made.error();
+    ASSERT_TRUE(made->animation);
+    ASSERT_EQ(made->animation->frames().size(), 3u);
+    EXPECT_EQ(made->animation->loopCount(), 3);
+    EXPECT_EQ(made->animation->frames()[0].delay, 12);
+    EXPECT_EQ(made->animation->frames()[1].delay, 7);
+    EXPECT_EQ(made->width(), 60);
+}
+
 }  // namespace
 }  // namespace qc

@@ -100,8 +100,10 @@ Result<DecodedPicture> ReadAnimated(std::span<const std::uint8_t> bytes) {
     auto image = Bitmap::Filled(width, height, 0);
     if (!image) return image.takeError();
     const bool several = frames.size() > 1;
-    auto animation = std::make_shared<GifAnimation>(int(width), int(height),
-                                                    std::vector<GifPalette>(), std::move(frames));
+    // WebP counts loops as GIF's repeat block does: 0 for ever.
+    const int loopCount = int(WebPDemuxGetI(demux.get(), WEBP_FF_LOOP_COUNT));
+    auto animation = std::make_shared<GifAnimation>(
+        int(width), int(height), std::vector<GifPalette>(), std::move(frames), loopCount);
     const GifFrame& first = animation->frames().front();
     DrawGifFrame(*animation, first, image.value(), true);
     const bool covers =
