@@ -10,6 +10,7 @@
 #include <span>
 
 #include "picture/formats/picture_kind.h"
+#include "picture/picture_offer.h"
 
 namespace qc {
 
@@ -80,8 +81,9 @@ bool DropTarget::eventFilter(QObject* watched, QEvent* event) {
         return QObject::eventFilter(watched, event);
 
     auto* drop = static_cast<QDropEvent*>(event);
-    const QStringList paths = OfferedFiles(drop->mimeData());
-    if (type != QEvent::DragMove) m_offersPicture = OffersPicture(paths);
+    const QMimeData* data = drop->mimeData();
+    const QStringList paths = OfferedFiles(data);
+    if (type != QEvent::DragMove) m_offersPicture = OffersAnyPicture(data);
     const bool taken = m_offersPicture && overArea(drop->position().toPoint());
     const Qt::DropAction action =
         ChooseDropAction(drop->possibleActions(), drop->modifiers(), taken);
@@ -94,7 +96,11 @@ bool DropTarget::eventFilter(QObject* watched, QEvent* event) {
         drop->accept();
         return true;
     }
-    emit fileReceived(DroppedFileText(paths));
+    // Picture data is taken as a paste takes it, its bytes before any file list beside them.
+    if (OffersPictureData(data))
+        emit pictureDataReceived(data);
+    else
+        emit fileReceived(DroppedFileText(paths));
     // The drop is answered as not taken whatever the handler did: we only read the files, and a
     // source that saw a move succeed would delete the user's originals.
     drop->setDropAction(action);
