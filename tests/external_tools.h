@@ -15,6 +15,10 @@ inline std::string_view PackageOfTool(std::string_view tool) {
     if (tool == "convert" || tool == "identify" || tool == "compare" || tool == "import")
         return "imagemagick";
     if (tool == "bmptopnm" || tool == "pcxtoppm" || tool == "ppmtopcx") return "netpbm";
+    if (tool == "cwebp" || tool == "dwebp" || tool == "img2webp" || tool == "webpmux")
+        return "webp";
+    if (tool == "heif-enc" || tool == "heif-convert") return "libheif-examples";
+    if (tool == "exiftool") return "libimage-exiftool-perl";
     return tool;
 }
 

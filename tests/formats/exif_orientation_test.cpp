@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "bmp_test_tools.h"
+#include "external_tools.h"
 #include "picture/formats/exif_orientation.h"
 #include "picture/formats/jpeg_reader.h"
 
@@ -14,10 +15,6 @@ using test::Bytes;
 using test::ReadFile;
 using test::RunQuietly;
 using test::ScratchDir;
-
-bool HaveTools() {
-    return test::HaveImageMagick() && RunQuietly("exiftool -ver");
-}
 
 // The stored pixels of a decoded picture as raw RGBA, for ImageMagick to turn.
 void WriteRgba(const Bitmap& image, const std::string& path) {
@@ -35,7 +32,7 @@ void WriteRgba(const Bitmap& image, const std::string& path) {
 // exiftool writes each orientation into the same JPEG; each must decode to the stored pixels
 // turned upright the way ImageMagick's -auto-orient turns them.
 TEST(ExifOrientation, EveryOrientationDecodesUpright) {
-    if (!HaveTools()) GTEST_SKIP() << "ImageMagick or exiftool not installed";
+    QC_REQUIRE_TOOLS("convert", "exiftool");
     ScratchDir dir;
     auto path = [&](const std::string& name) { return (dir / name).string(); };
     // Not square, and no two corners alike, so every turn and mirror shows.
@@ -68,7 +65,7 @@ TEST(ExifOrientation, EveryOrientationDecodesUpright) {
 
 // Damage in the Exif block never costs the picture: it shows as stored.
 TEST(ExifOrientation, DamagedBlockShowsThePictureAsStored) {
-    if (!HaveTools()) GTEST_SKIP() << "ImageMagick or exiftool not installed";
+    QC_REQUIRE_TOOLS("convert", "exiftool");
     ScratchDir dir;
     auto path = [&](const std::string& name) { return (dir / name).string(); };
     ASSERT_TRUE(RunQuietly("convert -size 30x20 gradient:red-blue -quality 90 " + path("b.jpg")));

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "bmp_test_tools.h"
+#include "external_tools.h"
 #include "picture/formats/heif_reader.h"
 #include "picture/formats/picture_decoder.h"
 
@@ -15,14 +16,10 @@ using test::ReadFile;
 using test::RunQuietly;
 using test::ScratchDir;
 
-bool HaveHeifTools() {
-    return RunQuietly("command -v heif-enc && command -v heif-convert");
-}
-
 // AVIF (aom) and HEIC (x265) files made by heif-enc decode to heif-convert's own pixels. Debian
 // 12's heif-enc asserts in aom on 16-bit input, so the sources are 8-bit.
 TEST(HeifAgainstHeifConvert, SamePixels) {
-    if (!test::HaveImageMagick() || !HaveHeifTools()) GTEST_SKIP() << "heif tools not installed";
+    QC_REQUIRE_TOOLS("convert", "heif-enc", "heif-convert");
     ScratchDir dir;
     auto path = [&](const std::string& name) { return (dir / name).string(); };
     ASSERT_TRUE(
@@ -69,7 +66,7 @@ TEST(HeifAgainstHeifConvert, SamePixels) {
 
 // The primary image is the one shown, also when the file holds others.
 TEST(HeifReader, ShowsThePrimaryImage) {
-    if (!test::HaveImageMagick() || !HaveHeifTools()) GTEST_SKIP() << "heif tools not installed";
+    QC_REQUIRE_TOOLS("convert", "heif-enc", "heif-convert");
     ScratchDir dir;
     auto path = [&](const std::string& name) { return (dir / name).string(); };
     ASSERT_TRUE(RunQuietly("convert -size 32x16 xc:red PNG24:" + path("first.png")));
@@ -123,7 +120,7 @@ TEST(HeifSniff, BrandsDecideTheKind) {
 
 // Cut files fail cleanly; a file is never read past its end (ASan build).
 TEST(HeifReader, CutFilesAreRefused) {
-    if (!test::HaveImageMagick() || !HaveHeifTools()) GTEST_SKIP() << "heif tools not installed";
+    QC_REQUIRE_TOOLS("convert", "heif-enc", "heif-convert");
     ScratchDir dir;
     auto path = [&](const std::string& name) { return (dir / name).string(); };
     ASSERT_TRUE(

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bmp_test_tools.h"
+#include "external_tools.h"
 #include "picture/formats/blend.h"
 #include "picture/formats/gif_animation.h"
 #include "picture/formats/picture_decoder.h"
@@ -19,10 +20,6 @@ using test::Bytes;
 using test::ReadFile;
 using test::RunQuietly;
 using test::ScratchDir;
-
-bool HaveWebpTools() {
-    return RunQuietly("cwebp -version && dwebp -version && img2webp -version && webpmux -version");
-}
 
 // dwebp's decoding as 0xAARRGGBB, read from the PAM file it writes.
 std::vector<std::uint32_t> DwebpPixels(const std::string& file, const std::string& pam) {
@@ -39,7 +36,7 @@ std::vector<std::uint32_t> DwebpPixels(const std::string& file, const std::strin
 
 // Still pictures from cwebp decode to dwebp's own pixels, alpha included.
 TEST(WebpAgainstDwebp, StillPicturesSamePixels) {
-    if (!test::HaveImageMagick() || !HaveWebpTools()) GTEST_SKIP() << "webp tools not installed";
+    QC_REQUIRE_TOOLS("convert", "cwebp", "dwebp", "img2webp", "webpmux");
     ScratchDir dir;
     const std::string opaque = (dir / "opaque.png").string();
     const std::string clear = (dir / "clear.png").string();
@@ -127,7 +124,7 @@ bool Near(std::uint32_t a, std::uint32_t b) {
 // and from webpmux (each frame's blending and disposal set by hand) play on the player's canvas
 // as libwebp composes them, with each frame's duration, and loop.
 TEST(WebpAnimation, PlaysAsLibwebpComposesIt) {
-    if (!test::HaveImageMagick() || !HaveWebpTools()) GTEST_SKIP() << "webp tools not installed";
+    QC_REQUIRE_TOOLS("convert", "cwebp", "dwebp", "img2webp", "webpmux");
     ScratchDir dir;
     auto path = [&](const char* name) { return (dir / name).string(); };
     ASSERT_TRUE(RunQuietly("convert -size 40x30 gradient:red-blue PNG24:" + path("a.png")));
@@ -213,7 +210,7 @@ TEST(WebpAnimation, ZeroDurationShowsFiftyMilliseconds) {
 
 // Cut and bit-flipped files fail or decode, never read out of bounds (ASan build).
 TEST(WebpReader, DamagedFilesAreRefusedSafely) {
-    if (!test::HaveImageMagick() || !HaveWebpTools()) GTEST_SKIP() << "webp tools not installed";
+    QC_REQUIRE_TOOLS("convert", "cwebp", "dwebp", "img2webp", "webpmux");
     ScratchDir dir;
     auto path = [&](const char* name) { return (dir / name).string(); };
     ASSERT_TRUE(
