@@ -49,7 +49,9 @@ bool OffersPicture(const QStringList& paths) {
         if (!QFileInfo(path).isFile()) continue;
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) continue;
-        const QByteArray head = file.read(8);
+        // WebP and HEIF are told by their container's header, not by the first 8 bytes; an ftyp
+        // box lists its brands well within this.
+        const QByteArray head = file.read(4096);
         const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(head.constData()),
                                      std::size_t(head.size()));
         if (DetectPictureKind(bytes) != PictureKind::None) return true;
