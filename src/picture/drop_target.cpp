@@ -10,6 +10,7 @@
 #include <span>
 
 #include "picture/formats/picture_kind.h"
+#include "picture/picture_offer.h"
 
 namespace qc {
 
@@ -43,15 +44,14 @@ QString DroppedFileText(const QStringList& paths) {
     return text;
 }
 
-constexpr qint64 kSniffBytes = 256;
-
 bool OffersPicture(const QStringList& paths) {
     for (const QString& path : paths) {
         if (!QFileInfo(path).isFile()) continue;
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) continue;
-        // Enough for every format's signature, WebP's and HEIF's file-type box included.
-        const QByteArray head = file.read(kSniffBytes);
+        // WebP and HEIF are told by their container's header, not by the first 8 bytes; an ftyp
+        // box lists its brands well within this.
+        const QByteArray head = file.read(4096);
         const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(head.constData()),
                                      std::size_t(head.size()));
         if (DetectPictureKind(bytes) != PictureKind::None) return true;
@@ -83,8 +83,9 @@ bool DropTarget::eventFilter(QObject* watched, QEvent* event) {
         return QObject::eventFilter(watched, event);
 
     auto* drop = static_cast<QDropEvent*>(event);
-    const QStringList paths = OfferedFiles(drop->mimeData());
-    if (type != QEvent::DragMove) m_offersPicture = OffersPicture(paths);
+    const QMimeData* data = drop->mimeData();
+    const QStringList paths = OfferedFiles(data);
+    if (type != QEvent::DragMove) m_offersPicture = OffersAnyPicture(data);
     const bool taken = m_offersPicture && overArea(drop->position().toPoint());
     const Qt::DropAction action =
         ChooseDropAction(drop->possibleActions(), drop->modifiers(), taken);
@@ -97,7 +98,11 @@ bool DropTarget::eventFilter(QObject* watched, QEvent* event) {
         drop->accept();
         return true;
     }
-    emit fileReceived(DroppedFileText(paths));
+    // Picture data is taken as a paste takes it, its bytes before any file list beside them.
+    if (OffersPictureData(data))
+        emit pictureDataReceived(data);
+    else
+        emit fileReceived(DroppedFileText(paths));
     // The drop is answered as not taken whatever the handler did: we only read the files, and a
     // source that saw a move succeed would delete the user's originals.
     drop->setDropAction(action);

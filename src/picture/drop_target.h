@@ -1,11 +1,10 @@
 #pragma once
 
+#include <QMimeData>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
-
-class QMimeData;
-class QWidget;
+#include <QWidget>
 
 namespace qc {
 
@@ -26,8 +25,9 @@ QString DroppedFileText(const QStringList& paths);
 // bytes of regular files only, so a drag never waits on a pipe or a device.
 bool OffersPicture(const QStringList& paths);
 
-// 拖放对象1: makes the area of one widget a drop target for lists of local files. Drops land
-// wherever they fall over that area, also on the controls lying over it.
+// 拖放对象1: makes the area of one widget a drop target for lists of local files and for picture
+// data (a picture dragged out of a browser or a chat program). Drops land wherever they fall over
+// that area, also on the controls lying over it.
 class DropTarget : public QObject {
     Q_OBJECT
   public:
@@ -40,6 +40,8 @@ class DropTarget : public QObject {
   signals:
     // One path, or several each followed by "\r\n".
     void fileReceived(const QString& droppedText);
+    // A drop that carries picture data; the data lives only while this is handled.
+    void pictureDataReceived(const QMimeData* data);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

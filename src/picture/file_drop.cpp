@@ -2,20 +2,16 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSize>
 #include <QStringList>
 #include <cstdint>
 #include <span>
 
 #include "picture/formats/picture_decoder.h"
-#include "picture/picture_box.h"
-#include "picture/picture_handlers.h"
-#include "shell/controls.h"
+#include "picture/picture_intake.h"
 
 namespace qc {
 namespace {
-
-// No picture within the pixel limit needs more: an uncompressed 256-megapixel BMP is 1 GiB.
-constexpr qint64 kMaxPictureFileBytes = 1100LL * 1024 * 1024;
 
 std::span<const std::uint8_t> BytesOf(const QByteArray& bytes) {
     return {reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())};
@@ -62,21 +58,7 @@ int GetPictureFileHeight(const QString& path) {
 }
 
 void OnFileReceived(Controls& ui, const QString& droppedText) {
-    for (const QString& path : DroppedPaths(droppedText)) {
-        auto bytes = ReadWholeFile(path);
-        if (!bytes) continue;
-        auto picture = DecodePicture(BytesOf(*bytes));
-        if (!picture) continue;
-        // The box takes the decoded picture's own size, which is exactly what it can show.
-        const int width = picture->width();
-        const int height = picture->height();
-        ui.pictureBox->assignDecoded(*bytes, std::move(*picture));
-        ui.pictureBox->setBoxWidth(width);
-        ui.pictureBox->setBoxHeight(height);
-        RefreshSizeReadouts(ui);
-        BringCaptionOntoNewPicture(ui);
-        return;
-    }
+    TakePictureFiles(ui, DroppedPaths(droppedText));
 }
 
 }  // namespace qc

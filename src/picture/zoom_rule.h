@@ -13,3 +13,18 @@ enum class ZoomDirection { In, Out };
 std::int32_t ZoomedExtent(std::int32_t extent, ZoomDirection direction);
 
 }  // namespace qc
+
+namespace qc {
+
+struct Extent {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    bool operator==(const Extent&) const = default;
+};
+
+// The largest box of the picture's proportions that fits `room`: one side fills it, the other is
+// rounded down so the box never spills over, and neither is below 1. A picture or room without
+// area gives an empty extent.
+Extent FitInside(Extent picture, Extent room);
+
+}  // namespace qc

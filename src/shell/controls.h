@@ -16,6 +16,7 @@ class GroupBox;
 class LegendLabel;
 class MainWindow;
 class PictureBox;
+class PictureMenu;
 class SliderBar;
 class TransLabel;
 struct ProgramState;
@@ -52,6 +53,9 @@ struct Controls {
     GroupBox* textGroup = nullptr;             // 分组框1
     GroupBox* propertyGroup = nullptr;         // 分组框2
     GroupBox* pictureGroup = nullptr;          // 分组框3
+
+    // Not one of the 26: the picture area's right-click menu and its Ctrl+O and Ctrl+V.
+    PictureMenu* pictureMenu = nullptr;
 };
 
 }  // namespace qc

@@ -14,7 +14,10 @@
 #include "picture/drop_target.h"
 #include "picture/file_drop.h"
 #include "picture/picture_box.h"
+#include "picture/picture_commands.h"
 #include "picture/picture_handlers.h"
+#include "picture/picture_menu.h"
+#include "picture/picture_offer.h"
 #include "shell/controls.h"
 #include "shell/edit_box.h"
 #include "shell/group_box.h"
@@ -38,6 +41,18 @@ void WireEvents(Controls& ui) {
     QObject::connect(ui.zoomOutButton, &QPushButton::clicked, ui.zoomOutButton, on(OnZoomOut));
     QObject::connect(ui.dropTarget, &DropTarget::fileReceived, ui.dropTarget,
                      [c](const QString& text) { OnFileReceived(*c, text); });
+    QObject::connect(ui.dropTarget, &DropTarget::pictureDataReceived, ui.dropTarget,
+                     [c](const QMimeData* data) { TakeOfferedPicture(*c, data); });
+    QObject::connect(ui.pictureMenu, &PictureMenu::openRequested, ui.pictureMenu,
+                     on(OnOpenPicture));
+    QObject::connect(ui.pictureMenu, &PictureMenu::pasteRequested, ui.pictureMenu,
+                     on(OnPastePicture));
+    QObject::connect(ui.pictureMenu, &PictureMenu::fitRequested, ui.pictureMenu,
+                     on(OnFitPictureToArea));
+    QObject::connect(ui.pictureMenu, &PictureMenu::originalSizeRequested, ui.pictureMenu,
+                     on(OnShowOriginalSize));
+    QObject::connect(ui.pictureMenu, &PictureMenu::aboutToShow, ui.pictureMenu,
+                     on(OnPictureMenuShown));
     QObject::connect(ui.captionEdit, &CaptionEditor::textChangedEvent, ui.captionEdit,
                      on(OnCaptionTextChanged));
     QObject::connect(ui.boldCheck, &QCheckBox::clicked, ui.boldCheck, on(OnBoldClicked));
@@ -62,6 +77,7 @@ void WireEvents(Controls& ui) {
 void InitialiseWindow(Controls& ui) {
     // A file dropped anywhere over the picture area goes to the picture box.
     ui.dropTarget->bind(ui.pictureGroup);
+    ui.pictureMenu->bind(ui.pictureGroup);
     // The size editors and their sliders start on the caption's own size, so all three agree.
     ui.captionWidthEdit->writeText(QString::fromStdString(IntegerToText(ui.caption->width())));
     OnCaptionWidthEdited(ui);

@@ -6,9 +6,11 @@
 #include <QScreen>
 
 #include "caption/caption_handlers.h"
+#include "picture/picture_menu.h"
 #include "shell/control_builder.h"
 #include "shell/event_wiring.h"
 #include "shell/group_box.h"
+#include "shell/picture_area.h"
 #include "shell/window_definition.h"
 
 namespace qc {
@@ -31,6 +33,7 @@ MainWindow::MainWindow(ProgramState& state, QWidget* parent)
     m_controls.window = this;
     m_controls.state = &state;
     BuildControls(this, m_controls);
+    m_controls.pictureMenu = new PictureMenu(this);
     WireEvents(m_controls);
     // Esc closes the window whichever control has the focus, so look at keys before any control.
     qApp->installEventFilter(this);
@@ -69,6 +72,15 @@ void MainWindow::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        // A press on the picture area takes the keyboard focus off the control that had it, so
+        // that Ctrl+V next pastes a picture, not text into the edit box the user left.
+        auto* widget = qobject_cast<QWidget*>(watched);
+        const auto* press = static_cast<QMouseEvent*>(event);
+        if (widget && widget->window() == this && focusWidget() &&
+            PictureArea(m_controls).contains(mapFromGlobal(press->globalPosition().toPoint())))
+            focusWidget()->clearFocus();
+    }
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         auto* widget = qobject_cast<QWidget*>(watched);

@@ -10,7 +10,8 @@ struct ProgramState;
 
 // The one window: built from the window definition, with every event wired to its handler.
 // Its own mouse moves and left releases (and all of them while it holds the mouse grab) go to
-// the caption drag handlers; Esc without Ctrl/Shift/Alt closes it from any control.
+// the caption drag handlers; Esc without Ctrl/Shift/Alt closes it from any control; a press on
+// the picture area takes the keyboard focus off the control that had it.
 class MainWindow : public QWidget {
     Q_OBJECT
   public:

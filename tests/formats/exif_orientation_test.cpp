@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "bmp_test_tools.h"
+#include "external_tools.h"
 #include "picture/formats/exif_orientation.h"
 #include "picture/formats/jpeg_reader.h"
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "bmp_test_tools.h"
+#include "external_tools.h"
 #include "picture/formats/heif_reader.h"
 #include "picture/formats/picture_decoder.h"
 

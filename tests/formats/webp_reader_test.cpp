@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bmp_test_tools.h"
+#include "external_tools.h"
 #include "picture/formats/blend.h"
 #include "picture/formats/gif_animation.h"
 #include "picture/formats/picture_decoder.h"

@@ -118,6 +118,13 @@ TEST(DropTarget, BindsOnceAndReportsEachDropOfAPictureFile) {
     EXPECT_EQ(plain.moveAction, Qt::CopyAction);
     EXPECT_EQ(plain.received, QStringList({jpeg}));
 
+    // WebP and HEIF are told from more than the first 8 bytes.
+    const QString webp = dir.filePath("anim.webp");
+    WriteFile(webp, QByteArray("RIFF\x10\x00\x00\x00WEBPVP8L", 16));
+    QMimeData webpFile;
+    webpFile.setUrls({QUrl::fromLocalFile(webp)});
+    EXPECT_EQ(DragOnto(&area, target, webpFile, Qt::NoModifier).received, QStringList({webp}));
+
     const DropResult both = DragOnto(&area, target, files, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_FALSE(both.enterAccepted);
     EXPECT_TRUE(both.received.isEmpty());

@@ -37,5 +37,30 @@ TEST(ZoomRule, AgreesWithIntegerTenthsForEverySize) {
     }
 }
 
+struct FitCase {
+    Extent picture, room, expected;
+};
+
+TEST(FitInside, OneSideFillsTheRoomAndTheOtherKeepsTheProportions) {
+    const FitCase cases[] = {
+        {{6000, 4000}, {384, 384}, {384, 256}},  // a wide photo shrinks to the room's width
+        {{4000, 6000}, {384, 384}, {256, 384}},  // a tall one to its height
+        {{100, 50}, {384, 300}, {384, 192}},     // a small picture grows
+        {{300, 300}, {384, 300}, {300, 300}},    // square in a wide room: the height decides
+        {{1000, 333}, {384, 384}, {384, 127}},   // 127.87 rounds down, never spilling over
+        {{1, 30000}, {384, 384}, {1, 384}},      // never thinner than a pixel
+        {{30000, 1}, {384, 384}, {384, 1}},
+        {{0, 10}, {384, 384}, {0, 0}},  // no picture, no box
+        {{10, 10}, {0, 384}, {0, 0}},
+    };
+    for (const FitCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.picture.width << "x" << c.picture.height);
+        const Extent fit = FitInside(c.picture, c.room);
+        EXPECT_EQ(fit, c.expected);
+        EXPECT_LE(fit.width, c.room.width);
+        EXPECT_LE(fit.height, c.room.height);
+    }
+}
+
 }  // namespace
 }  // namespace qc

@@ -1,0 +1,87 @@
+#include "picture/picture_menu.h"
+
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QShortcut>
+#include <QStandardPaths>
+#include <QWidget>
+
+#include "picture/picture_file_types.h"
+
+namespace qc {
+namespace {
+
+QString PlatformFileDialog(QWidget* parent, const QString& title, const QString& folder,
+                           const QString& filter) {
+    return QFileDialog::getOpenFileName(parent, title, folder, filter, nullptr,
+                                        QFileDialog::HideNameFilterDetails);
+}
+
+}  // namespace
+
+PictureMenu::PictureMenu(QWidget* window)
+    : QObject(window), m_window(window), m_menu(new QMenu(window)), m_chooser(PlatformFileDialog) {
+    const QKeySequence openKey(Qt::CTRL | Qt::Key_O);
+    const QKeySequence pasteKey(Qt::CTRL | Qt::Key_V);
+    m_open = m_menu->addAction(QStringLiteral("打开图片…"), this, &PictureMenu::openRequested);
+    m_paste = m_menu->addAction(QStringLiteral("粘贴图片"), this, &PictureMenu::pasteRequested);
+    m_menu->addSeparator();
+    m_fit = m_menu->addAction(QStringLiteral("适应窗口"), this, &PictureMenu::fitRequested);
+    m_originalSize =
+        m_menu->addAction(QStringLiteral("原始大小"), this, &PictureMenu::originalSizeRequested);
+    // Shown in the menu only: the keys themselves belong to the window's shortcuts below, which
+    // work whether or not the menu was ever opened.
+    m_open->setShortcut(openKey);
+    m_paste->setShortcut(pasteKey);
+    m_open->setShortcutContext(Qt::WidgetShortcut);
+    m_paste->setShortcutContext(Qt::WidgetShortcut);
+    connect(new QShortcut(openKey, window), &QShortcut::activated, this,
+            &PictureMenu::openRequested);
+    connect(new QShortcut(pasteKey, window), &QShortcut::activated, this,
+            &PictureMenu::pasteRequested);
+    connect(m_menu, &QMenu::aboutToShow, this, &PictureMenu::aboutToShow);
+}
+
+bool PictureMenu::bind(QWidget* area) {
+    if (m_area || !area || !m_window) return false;
+    m_area = area;
+    // Right clicks on the empty space reach the window; the window's own children are watched
+    // too, since the caption keeps its mouse events from its parent.
+    m_window->installEventFilter(this);
+    for (QObject* child : m_window->children())
+        if (child->isWidgetType()) child->installEventFilter(this);
+    return true;
+}
+
+bool PictureMenu::eventFilter(QObject* watched, QEvent* event) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (event->type() != QEvent::ContextMenu || !m_area || !m_window || !widget ||
+        (widget != m_window && widget->parentWidget() != m_window))
+        return QObject::eventFilter(watched, event);
+    auto* request = static_cast<QContextMenuEvent*>(event);
+    const QRect area(m_area->mapTo(m_window, QPoint()), m_area->size());
+    const QPoint at = widget == m_window ? request->pos() : widget->mapTo(m_window, request->pos());
+    if (!area.contains(at)) return QObject::eventFilter(watched, event);
+    m_menu->popup(request->globalPos());
+    request->accept();
+    return true;
+}
+
+QString PictureMenu::startFolder() const {
+    if (!m_lastFolder.isEmpty() && QFileInfo(m_lastFolder).isDir()) return m_lastFolder;
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
+}
+
+QString PictureMenu::chooseFile(QWidget* parent) {
+    const QString filter = QStringLiteral("图片 (%1);;所有文件 (*)")
+                               .arg(QString::fromStdString(PictureFilePatterns()));
+    const QString path = m_chooser(parent, QStringLiteral("打开图片"), startFolder(), filter);
+    if (!path.isEmpty()) m_lastFolder = QFileInfo(path).absolutePath();
+    return path;
+}
+
+}  // namespace qc

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QAction;
+class QMenu;
+
+namespace qc {
+
+// The picture area's right-click menu: 打开图片… (Ctrl+O), 粘贴图片 (Ctrl+V), 适应窗口, 原始大小.
+// Its two shortcuts work anywhere in the window; inside an edit box Ctrl+V stays the box's own
+// text paste, because edit boxes claim it first. It also remembers the folder the open dialog
+// was last left in, for this run.
+class PictureMenu : public QObject {
+    Q_OBJECT
+  public:
+    // Asks for one file to open: parent, dialog title, starting folder, name filter.
+    using FileChooser =
+        std::function<QString(QWidget*, const QString&, const QString&, const QString&)>;
+
+    explicit PictureMenu(QWidget* window);
+
+    // The menu opens over this widget's area (binds once).
+    bool bind(QWidget* area);
+
+    QMenu* menu() const { return m_menu; }
+    QAction* openAction() const { return m_open; }
+    QAction* pasteAction() const { return m_paste; }
+    QAction* fitAction() const { return m_fit; }
+    QAction* originalSizeAction() const { return m_originalSize; }
+
+    // The file the user picks in the platform's file dialog, filtered to the formats we read and
+    // starting in the last folder used (the Pictures folder the first time); empty if none.
+    QString chooseFile(QWidget* parent);
+    QString startFolder() const;
+    // Tests put a chooser of their own in place of the dialog.
+    void setFileChooser(FileChooser chooser) { m_chooser = std::move(chooser); }
+
+  signals:
+    void openRequested();
+    void pasteRequested();
+    void fitRequested();
+    void originalSizeRequested();
+    // Just before the menu shows, so its items can say what can be done now.
+    void aboutToShow();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    QPointer<QWidget> m_window;
+    QPointer<QWidget> m_area;
+    QMenu* m_menu;
+    QAction* m_open;
+    QAction* m_paste;
+    QAction* m_fit;
+    QAction* m_originalSize;
+    QString m_lastFolder;
+    FileChooser m_chooser;
+};
+
+}  // namespace qc

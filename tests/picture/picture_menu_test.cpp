@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
+#include <QStandardPaths>
+#include <QWindow>
+
+#include "paste_fixtures.h"
+#include "picture/picture_box.h"
+#include "picture/picture_menu.h"
+#include "shell/picture_area.h"
+
+namespace qc {
+namespace {
+
+using test::TestWindow;
+
+class PictureMenuTest : public testing::Test {
+  protected:
+    void SetUp() override { test::MakeActive(w); }
+    PictureMenu* menu() { return w.ui().pictureMenu; }
+
+    // A right click as the window system delivers it, so the toolkit makes the menu request.
+    void rightClick(QPoint inWindow) {
+        QTest::mouseClick(w.window.windowHandle(), Qt::RightButton, Qt::NoModifier, inWindow);
+    }
+    void closeMenu() {
+        menu()->menu()->hide();
+        EXPECT_FALSE(menu()->menu()->isVisible());
+    }
+
+    QTemporaryDir m_dir;
+    TestWindow w;
+};
+
+TEST_F(PictureMenuTest, OpensOverThePictureAreaWithTheFourItems) {
+    QStringList texts;
+    for (QAction* action : menu()->menu()->actions())
+        if (!action->isSeparator()) texts.append(action->text());
+    EXPECT_EQ(texts, QStringList({"打开图片…", "粘贴图片", "适应窗口", "原始大小"}));
+    EXPECT_EQ(menu()->openAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    EXPECT_EQ(menu()->pasteAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_V));
+
+    // Over the picture box, the caption and the empty part of the area alike.
+    const QPoint places[] = {{100, 100}, {200, 300}, {3, 200}};
+    for (QPoint at : places) {
+        SCOPED_TRACE(at.x());
+        rightClick(at);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menu()->menu()->isVisible(); }));
+        EXPECT_TRUE(
+            menu()->menu()->geometry().adjusted(-1, -1, 1, 1).contains(w.window.mapToGlobal(at)));
+        closeMenu();
+    }
+    // Not over the list or the buttons on the right.
+    rightClick(w.ui().templateList->geometry().center());
+    rightClick(QPoint(600, 440));
+    QTest::qWait(50);
+    EXPECT_FALSE(menu()->menu()->isVisible());
+}
+
+TEST_F(PictureMenuTest, ItemsAreGreyedWhenTheyCannotAct) {
+    QGuiApplication::clipboard()->setText(QStringLiteral("只是文字"));
+    rightClick({100, 100});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu()->menu()->isVisible(); }));
+    EXPECT_FALSE(menu()->pasteAction()->isEnabled());
+    EXPECT_FALSE(menu()->fitAction()->isEnabled());  // no picture yet
+    EXPECT_TRUE(menu()->openAction()->isEnabled());
+    closeMenu();
+
+    auto* data = new QMimeData;
+    data->setData("image/png", test::PngOf(30, 20));
+    QGuiApplication::clipboard()->setMimeData(data);
+    w.selectTemplate(27);
+    rightClick({100, 100});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu()->menu()->isVisible(); }));
+    EXPECT_TRUE(menu()->pasteAction()->isEnabled());
+    EXPECT_TRUE(menu()->fitAction()->isEnabled());
+    menu()->pasteAction()->trigger();
+    closeMenu();
+    EXPECT_EQ(w.box()->size(), QSize(30, 20));
+}
+
+TEST_F(PictureMenuTest, OpenShowsTheChosenFileAndRemembersItsFolder) {
+    QStringList folders;
+    QString chosen, filter;
+    menu()->setFileChooser(
+        [&](QWidget*, const QString& title, const QString& folder, const QString& f) {
+            EXPECT_EQ(title, QStringLiteral("打开图片"));
+            folders.append(folder);
+            filter = f;
+            return chosen;
+        });
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    const QString first = QDir(pictures).exists() ? pictures : QDir::homePath();
+
+    chosen = test::WriteFile(m_dir, QStringLiteral("照片.jpg"), test::JpegOf(64, 48));
+    QTest::keyClick(&w.window, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(w.box()->size(), QSize(64, 48));
+    EXPECT_EQ(w.ui().widthReadout->text(), QStringLiteral("图片宽度：64"));
+    EXPECT_TRUE(filter.startsWith(QStringLiteral("图片 (*.gif *.GIF ")));
+
+    // Cancelled, or a file that is no picture: the picture stays; the folder is remembered.
+    chosen = QString();
+    menu()->openAction()->trigger();
+    chosen = test::WriteFile(m_dir, QStringLiteral("notes.txt"), "text");
+    menu()->openAction()->trigger();
+    EXPECT_EQ(w.box()->size(), QSize(64, 48));
+    ASSERT_EQ(folders.size(), 3);
+    EXPECT_EQ(folders[0], first);
+    EXPECT_EQ(folders[1], m_dir.path());
+    EXPECT_EQ(folders[2], m_dir.path());
+}
+
+TEST_F(PictureMenuTest, FitKeepsTheProportionsInsideTheAreaAndOriginalSizeRestores) {
+    const QSize sizes[] = {{6000, 4000}, {90, 300}, {100, 50}};
+    for (QSize size : sizes) {
+        SCOPED_TRACE(size.width());
+        w.showPicture(test::Solid(size.width(), size.height(), 0xFF336699));
+        menu()->fitAction()->trigger();
+        const QRect box = w.box()->geometry();
+        EXPECT_TRUE(PictureArea(w.ui()).contains(box));
+        // One side fills the room from the box's corner to the area's edge.
+        const QRect area = PictureArea(w.ui());
+        EXPECT_TRUE(box.right() == area.right() || box.bottom() == area.bottom());
+        EXPECT_NEAR(double(box.width()) / box.height(), double(size.width()) / size.height(),
+                    2.0 / std::min(box.width(), box.height()));
+        EXPECT_EQ(w.ui().widthReadout->text(), QStringLiteral("图片宽度：%1").arg(box.width()));
+        menu()->originalSizeAction()->trigger();
+        EXPECT_EQ(w.box()->size(), size);
+        EXPECT_EQ(w.ui().heightReadout->text(), QStringLiteral("图片高度：%1").arg(size.height()));
+    }
+}
+
+}  // namespace
+}  // namespace qc
