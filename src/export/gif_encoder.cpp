@@ -134,6 +134,12 @@ Result<bool> GifEncoder::State::writeFrame(int left, int top, int w, int h,
     for (int y = 0; y < h; ++y)
         if (EGifPutLine(gif, indices.data() + std::size_t(y) * w, w) == GIF_ERROR)
             return giflibFailed("writing a frame's pixels");
+    // giflib 5.2.1 keeps its copy of each frame's table until the next frame overwrites the
+    // pointer without freeing it; the table is in the file now, so let it go here.
+    if (gif->Image.ColorMap) {
+        GifFreeMapObject(gif->Image.ColorMap);
+        gif->Image.ColorMap = nullptr;
+    }
     return true;
 }
 
