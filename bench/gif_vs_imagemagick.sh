@@ -40,8 +40,8 @@ measure() {
 }
 
 printf '%-14s %-13s %10s %10s %11s %9s\n' file tool seconds "peak MB" "bytes" "PSNR dB"
-for spec in "400 300 40" "480 480 120"; do
-    read -r w h n <<<"$spec"
+for size in "400 300 40" "480 480 120"; do
+    read -r w h n <<<"$size"
     in="$work/photo-${w}x${h}-${n}.gif"
     [ -s "$in" ] || bash "$here/make_photo_gif.sh" "$w" "$h" "$n" "$in"
     ours="$work/ours.gif" magick="$work/magick.gif"
