@@ -3,31 +3,14 @@
 #include <QPainter>
 
 #include "caption/trans_label.h"
+#include "export/snapshot.h"
 #include "picture/picture_box.h"
 #include "picture/qimage_view.h"
 
 namespace qc {
-namespace {
-
-const TransLabel* CaptionOver(const QWidget* box) {
-    const QWidget* parent = box->parentWidget();
-    if (!parent) return nullptr;
-    for (const TransLabel* label : parent->findChildren<TransLabel*>(Qt::FindDirectChildrenOnly))
-        if (label->isVisibleTo(parent)) return label;
-    return nullptr;
-}
-
-Result<bool> CheckBox(PictureBox* box) {
-    if (!box) return Fail("there is no picture box");
-    if (box->width() <= 0 || box->height() <= 0)
-        return Fail(ErrorKind::BoxHasNoArea, "the picture box has no area");
-    return true;
-}
-
-}  // namespace
 
 Result<MemeLayers> CaptureMemeLayers(PictureBox* box) {
-    if (auto ok = CheckBox(box); !ok) return ok.takeError();
+    if (auto ok = CheckBoxHasArea(box); !ok) return ok.takeError();
     MemeLayers layers{box->size(), box->backgroundColour(), {}, {}};
     const TransLabel* caption = CaptionOver(box);
     if (!caption || caption->width() <= 0 || caption->height() <= 0) return layers;
@@ -49,7 +32,7 @@ Result<MemeLayers> CaptureMemeLayers(PictureBox* box) {
 }
 
 Result<QImage> PaintBoxAlone(PictureBox* box) {
-    if (auto ok = CheckBox(box); !ok) return ok.takeError();
+    if (auto ok = CheckBoxHasArea(box); !ok) return ok.takeError();
     auto pixels = Bitmap::Filled(box->width(), box->height(), box->backgroundColour().rgb());
     if (!pixels) return pixels.takeError();
     QImage image = ImageView(*pixels).copy();

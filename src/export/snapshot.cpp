@@ -10,15 +10,6 @@
 namespace qc {
 namespace {
 
-// The caption label that lies over the box, if any: the only control that is part of a meme.
-const TransLabel* CaptionOver(const QWidget* box) {
-    const QWidget* parent = box->parentWidget();
-    if (!parent) return nullptr;
-    for (const TransLabel* label : parent->findChildren<TransLabel*>(Qt::FindDirectChildrenOnly))
-        if (label->isVisibleTo(parent)) return label;
-    return nullptr;
-}
-
 // The whole box as it paints itself with the caption over it, and nothing else: no other control,
 // whatever overlaps the box on screen, and the picture too where the window does not show it.
 void PaintBoxAndCaption(PictureBox* box, QPainter& painter) {
@@ -44,10 +35,23 @@ Result<Bitmap> StretchTo(const Bitmap& captured, int width, int height) {
 
 }  // namespace
 
-Result<Bitmap> CaptureBoxPixels(PictureBox* box, int width, int height) {
+const TransLabel* CaptionOver(const QWidget* box) {
+    const QWidget* parent = box->parentWidget();
+    if (!parent) return nullptr;
+    for (const TransLabel* label : parent->findChildren<TransLabel*>(Qt::FindDirectChildrenOnly))
+        if (label->isVisibleTo(parent)) return label;
+    return nullptr;
+}
+
+Result<bool> CheckBoxHasArea(const PictureBox* box) {
     if (!box) return Fail("there is no picture box");
     if (box->width() <= 0 || box->height() <= 0)
         return Fail(ErrorKind::BoxHasNoArea, "the picture box has no area");
+    return true;
+}
+
+Result<Bitmap> CaptureBoxPixels(PictureBox* box, int width, int height) {
+    if (auto ok = CheckBoxHasArea(box); !ok) return ok.takeError();
     if (width < 0 || height < 0) return Fail("the requested size is negative");
 
     auto captured = Bitmap::Filled(box->width(), box->height(), box->backgroundColour().rgb());
