@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "picture/formats/bitmap.h"
+#include "base/bitmap.h"
 #include "picture/formats/bmp_reader.h"
 #include "picture/formats/icon_reader.h"
 #include "picture/formats/pcx_reader.h"

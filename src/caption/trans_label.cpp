@@ -7,7 +7,7 @@
 #include <QTransform>
 #include <algorithm>
 
-#include "shell/control_geometry.h"
+#include "base/control_geometry.h"
 
 namespace qc {
 namespace {

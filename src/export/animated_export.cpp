@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <memory>
 
+#include "base/save_file.h"
 #include "export/clipboard_copy.h"
 #include "export/failure_text.h"
 #include "export/meme_gif.h"
-#include "export/save_file.h"
 #include "picture/formats/gif_animation.h"
 #include "picture/formats/gif_frame_stream.h"
 #include "picture/formats/picture_kind.h"
@@ -25,8 +25,8 @@ std::span<const std::uint8_t> BytesOf(const QByteArray& bytes) {
 
 // GIF frames are read again from the file's bytes one at a time, so the export needs no more
 // memory for 500 frames than for 10; other animations replay the frames the box holds.
-Result<bool> Encode(const AnimatedMeme& meme, const ExportJob::Progress& progress,
-                    const std::function<Result<bool>(const NextMemeFrame&, int loopCount,
+Result<void> Encode(const AnimatedMeme& meme, const ExportJob::Progress& progress,
+                    const std::function<Result<void>(const NextMemeFrame&, int loopCount,
                                                      const MemeGifProgress&)>& encode) {
     const int frames = std::max(meme.frameCount, 1);
     const MemeGifProgress percent = [&](int done) {
@@ -35,12 +35,12 @@ Result<bool> Encode(const AnimatedMeme& meme, const ExportJob::Progress& progres
     const std::uint32_t background = meme.layers.background.rgb() & 0xFFFFFF;
     if (DetectPictureKind(BytesOf(meme.gif)) == PictureKind::Gif) {
         auto stream = GifFrameStream::FromBytes(BytesOf(meme.gif), background);
-        if (!stream) return stream.takeError();
+        QC_TRY(stream);
         return encode(FramesOf(*stream), stream->loopCount(), percent);
     }
     if (!meme.animation) return Fail("the picture is not animated");
     auto canvas = GifCanvas::Create(meme.animation, background);
-    if (!canvas) return canvas.takeError();
+    QC_TRY(canvas);
     return encode(FramesOf(*canvas), meme.animation->loopCount(), percent);
 }
 
@@ -58,7 +58,7 @@ bool ShowsAnimation(const PictureBox* box) {
 Result<AnimatedMeme> CaptureAnimatedMeme(PictureBox* box) {
     if (!ShowsAnimation(box)) return Fail("the picture is not animated");
     auto layers = CaptureMemeLayers(box);
-    if (!layers) return layers.takeError();
+    QC_TRY(layers);
     const auto& animation = box->decodedPicture().animation;
     return AnimatedMeme{box->pictureBytes(), animation, std::move(layers.value()),
                         int(animation->frames().size())};
@@ -67,17 +67,17 @@ Result<AnimatedMeme> CaptureAnimatedMeme(PictureBox* box) {
 Result<std::string> SaveAnimatedMeme(const AnimatedMeme& meme, const std::string& folder,
                                      const std::string& name, const ExportJob::Progress& progress) {
     auto file = AtomicFileWriter::Create(folder + "/" + name + ".gif");
-    if (!file) return file.takeError();
+    QC_TRY(file);
     auto encoded = Encode(meme, progress,
                           [&](const NextMemeFrame& next, int loop, const MemeGifProgress& percent) {
                               return EncodeMemeGifToFile(*file, meme.layers, loop, next, percent);
                           });
-    if (!encoded) return encoded.takeError();
+    QC_TRY(encoded);
     // The name is chosen when the file is done: another save may have taken it meanwhile.
     return file->commitAsNew(folder, name, ".gif");
 }
 
-Result<bool> EncodeAnimatedMeme(const AnimatedMeme& meme, std::vector<std::uint8_t>& gif,
+Result<void> EncodeAnimatedMeme(const AnimatedMeme& meme, std::vector<std::uint8_t>& gif,
                                 const ExportJob::Progress& progress) {
     const ByteSink sink = AppendTo(gif);
     return Encode(meme, progress,
@@ -112,8 +112,7 @@ void StartAnimatedCopy(QPushButton* button, AnimatedMeme meme, std::vector<std::
     auto* job = new ExportJob(
         [meme = std::move(meme), gif, cacheFolder = std::move(cacheFolder),
          name = std::move(name)](const ExportJob::Progress& progress) -> Result<std::string> {
-            if (auto encoded = EncodeAnimatedMeme(meme, *gif, progress); !encoded)
-                return encoded.takeError();
+            QC_TRY(EncodeAnimatedMeme(meme, *gif, progress));
             // Programs that take only files still get the animation; without the file the
             // clipboard offers the GIF's bytes all the same.
             auto file = AtomicFileWriter::Create(cacheFolder + "/" + name + ".gif");

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
 #include "export/caption_frame.h"
 #include "export/export_job.h"
-#include "picture/formats/result.h"
 
 class QPushButton;
 
@@ -36,7 +36,7 @@ Result<AnimatedMeme> CaptureAnimatedMeme(PictureBox* box);
 Result<std::string> SaveAnimatedMeme(const AnimatedMeme& meme, const std::string& folder,
                                      const std::string& name, const ExportJob::Progress& progress);
 // Encodes the meme into `gif`. Any thread.
-Result<bool> EncodeAnimatedMeme(const AnimatedMeme& meme, std::vector<std::uint8_t>& gif,
+Result<void> EncodeAnimatedMeme(const AnimatedMeme& meme, std::vector<std::uint8_t>& gif,
                                 const ExportJob::Progress& progress);
 
 // 保存到桌面 with an animation: the GIF is written off the window's thread while `button`

@@ -1,6 +1,6 @@
 #include "export/bmp_snapshot.h"
 
-#include <sys/mman.h>
+#include "base/huge_pages.h"
 
 #include <cstring>
 
@@ -41,20 +41,11 @@ void PackRow(const std::uint32_t* in, std::uint8_t* out, int width) {
     out[2] = std::uint8_t(in[x] >> 16);
 }
 
-// A large fresh buffer faults in page by page; asking for transparent huge pages before the
-// first touch makes that several times cheaper. Only whole huge pages inside the buffer.
-void PreferHugePages(std::uint8_t* data, std::size_t bytes) {
-    constexpr std::uintptr_t kHugePage = 2 * 1024 * 1024;
-    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kHugePage - 1) & ~(kHugePage - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kHugePage - 1);
-    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-}
-
 }  // namespace
 
 std::vector<std::uint8_t> EncodePictureSnapshot(const PixelView& view) {
     if (view.isEmpty()) return {};
-    if (std::int64_t(view.width) * view.height > kMaxPicturePixels) return {};
+    if (!WithinPixelLimit(view.width, view.height)) return {};
     const std::size_t stride = BmpStride(view.width);
     const std::size_t imageBytes = stride * std::size_t(view.height);
     if (imageBytes + kBmpHeaderBytes > 0xFFFFFFFFu) return {};

@@ -10,7 +10,7 @@
 namespace qc {
 
 Result<MemeLayers> CaptureMemeLayers(PictureBox* box) {
-    if (auto ok = CheckBoxHasArea(box); !ok) return ok.takeError();
+    QC_TRY(CheckBoxHasArea(box));
     MemeLayers layers{box->size(), box->backgroundColour(), {}, {}};
     const TransLabel* caption = CaptionOver(box);
     if (!caption || caption->width() <= 0 || caption->height() <= 0) return layers;
@@ -32,9 +32,9 @@ Result<MemeLayers> CaptureMemeLayers(PictureBox* box) {
 }
 
 Result<QImage> PaintBoxAlone(PictureBox* box) {
-    if (auto ok = CheckBoxHasArea(box); !ok) return ok.takeError();
+    QC_TRY(CheckBoxHasArea(box));
     auto pixels = Bitmap::Filled(box->width(), box->height(), box->backgroundColour().rgb());
-    if (!pixels) return pixels.takeError();
+    QC_TRY(pixels);
     QImage image = ImageView(*pixels).copy();
     QPainter painter(&image);
     box->paintPicture(painter, box->rect());
@@ -49,13 +49,13 @@ CaptionFrame::CaptionFrame(MemeLayers layers, Bitmap pixels)
 Result<CaptionFrame> CaptionFrame::For(MemeLayers layers) {
     if (layers.box.isEmpty()) return Fail(ErrorKind::BoxHasNoArea, "the picture box has no area");
     auto pixels = Bitmap::Filled(layers.box.width(), layers.box.height(), layers.background.rgb());
-    if (!pixels) return pixels.takeError();
+    QC_TRY(pixels);
     return CaptionFrame(std::move(layers), std::move(pixels.value()));
 }
 
 Result<CaptionFrame> CaptionFrame::For(PictureBox* box) {
     auto layers = CaptureMemeLayers(box);
-    if (!layers) return layers.takeError();
+    QC_TRY(layers);
     return For(std::move(layers.value()));
 }
 

@@ -8,8 +8,8 @@
 #include <span>
 #include <vector>
 
-#include "picture/formats/bitmap.h"
-#include "picture/formats/result.h"
+#include "base/bitmap.h"
+#include "base/result.h"
 
 namespace qc {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "picture/formats/result.h"
+#include "base/result.h"
 
 namespace qc {
 

@@ -1,11 +1,11 @@
 #include "export/desktop_save.h"
 
+#include "base/save_file.h"
 #include "convert/date_time_text.h"
 #include "convert/gbk.h"
 #include "export/bmp_snapshot.h"
 #include "export/desktop_folder.h"
 #include "export/jpeg_writer.h"
-#include "export/save_file.h"
 #include "export/snapshot.h"
 
 namespace qc {
@@ -16,9 +16,9 @@ Result<std::vector<std::uint8_t>> SavedJpeg(const Bitmap& pixels) {
 
 Result<std::string> SaveBoxAs(PictureBox* box, const std::string& folder, const std::string& name) {
     auto pixels = CaptureBoxPixels(box);
-    if (!pixels) return pixels.takeError();
+    QC_TRY(pixels);
     auto jpeg = SavedJpeg(*pixels);
-    if (!jpeg) return jpeg.takeError();
+    QC_TRY(jpeg);
     return SaveNewFile(folder, name, ".jpg", *jpeg);
 }
 

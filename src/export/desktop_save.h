@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "picture/formats/bitmap.h"
-#include "picture/formats/result.h"
+#include "base/bitmap.h"
+#include "base/result.h"
 
 namespace qc {
 

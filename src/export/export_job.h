@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "picture/formats/result.h"
+#include "base/result.h"
 
 namespace qc {
 

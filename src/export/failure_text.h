@@ -3,7 +3,7 @@
 #include <QString>
 #include <string>
 
-#include "picture/formats/result.h"
+#include "base/result.h"
 
 class QPushButton;
 

@@ -82,18 +82,18 @@ struct GifEncoder::State {
         return self->sink(std::span(data, std::size_t(length))) ? length : 0;
     }
 
-    Result<bool> fail(Error error) {
+    Result<void> fail(Error error) {
         if (this->error.empty()) this->error = error.message;
         return error;
     }
-    Result<bool> giflibFailed(const char* what) { return fail(GiflibFailure(what, gif->Error)); }
+    Result<void> giflibFailed(const char* what) { return fail(GiflibFailure(what, gif->Error)); }
 
-    Result<bool> writeStart(const GifPaletteChoice& palette);
-    Result<bool> writeFrame(int left, int top, int w, int h, const GifPaletteChoice& palette,
+    Result<void> writeStart(const GifPaletteChoice& palette);
+    Result<void> writeFrame(int left, int top, int w, int h, const GifPaletteChoice& palette,
                             bool local, int delay);
 };
 
-Result<bool> GifEncoder::State::writeStart(const GifPaletteChoice& palette) {
+Result<void> GifEncoder::State::writeStart(const GifPaletteChoice& palette) {
     auto map = MakeMap(palette);
     if (!map) return fail(map.takeError());
     EGifSetGifVersion(gif, true);
@@ -108,10 +108,10 @@ Result<bool> GifEncoder::State::writeStart(const GifPaletteChoice& palette) {
             EGifPutExtensionTrailer(gif) == GIF_ERROR)
             return giflibFailed("writing the repeat count");
     }
-    return true;
+    return {};
 }
 
-Result<bool> GifEncoder::State::writeFrame(int left, int top, int w, int h,
+Result<void> GifEncoder::State::writeFrame(int left, int top, int w, int h,
                                            const GifPaletteChoice& palette, bool local, int delay) {
     GraphicsControlBlock control{};
     // Every frame stays for the next to draw over: the rectangles below rely on it.
@@ -140,7 +140,7 @@ Result<bool> GifEncoder::State::writeFrame(int left, int top, int w, int h,
         GifFreeMapObject(gif->Image.ColorMap);
         gif->Image.ColorMap = nullptr;
     }
-    return true;
+    return {};
 }
 
 GifEncoder::GifEncoder(std::unique_ptr<State> state) : m(std::move(state)) {}
@@ -157,7 +157,7 @@ Result<GifEncoder> GifEncoder::Create(int width, int height, int loopCount, Byte
         return Fail("a gif is 1 to 65535 pixels wide and high");
     if (!sink) return Fail("the gif has nowhere to go");
     auto quantiser = GifQuantiser::Create();
-    if (!quantiser) return quantiser.takeError();
+    QC_TRY(quantiser);
     auto state = std::make_unique<State>(std::move(quantiser.value()));
     state->width = width;
     state->height = height;
@@ -172,7 +172,7 @@ Result<GifEncoder> GifEncoder::Create(int width, int height, int loopCount, Byte
     return GifEncoder(std::move(state));
 }
 
-Result<bool> GifEncoder::addFrame(const PixelView& pixels, std::span<const std::uint8_t> added,
+Result<void> GifEncoder::addFrame(const PixelView& pixels, std::span<const std::uint8_t> added,
                                   int delay) {
     if (!m || !m->gif) return Fail("the gif is already finished");
     if (!m->error.empty()) return Fail(m->error);
@@ -257,10 +257,10 @@ Result<bool> GifEncoder::addFrame(const PixelView& pixels, std::span<const std::
         for (int x = 0; x < W; ++x) previous[x] = row[x] | 0xFF000000u;
     }
     ++m->frames;
-    return true;
+    return {};
 }
 
-Result<bool> GifEncoder::finish() {
+Result<void> GifEncoder::finish() {
     if (!m || !m->gif) return Fail("the gif is already finished");
     if (!m->error.empty()) return Fail(m->error);
     if (m->frames == 0) return m->fail(Fail("a gif needs at least one frame"));
@@ -268,7 +268,7 @@ Result<bool> GifEncoder::finish() {
     const int closed = EGifCloseFile(m->gif, &code);
     m->gif = nullptr;
     if (closed == GIF_ERROR) return m->fail(GiflibFailure("finishing the file", code));
-    return true;
+    return {};
 }
 
 }  // namespace qc

@@ -6,8 +6,8 @@
 #include <span>
 #include <vector>
 
+#include "base/result.h"
 #include "export/bmp_snapshot.h"
-#include "picture/formats/result.h"
 
 namespace qc {
 
@@ -32,9 +32,9 @@ class GifEncoder {
     // `pixels` is the whole frame (width × height, opaque). `added` is empty or holds one byte
     // per pixel, non-zero where the caption painted over the picture. `delay` is in
     // hundredths of a second.
-    Result<bool> addFrame(const PixelView& pixels, std::span<const std::uint8_t> added, int delay);
+    Result<void> addFrame(const PixelView& pixels, std::span<const std::uint8_t> added, int delay);
     // Writes the trailer. A GIF needs at least one frame.
-    Result<bool> finish();
+    Result<void> finish();
 
     int framesWritten() const;
 

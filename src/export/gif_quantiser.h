@@ -5,9 +5,9 @@
 #include <span>
 #include <vector>
 
+#include "base/result.h"
 #include "export/bmp_snapshot.h"
 #include "export/colour_counts.h"
-#include "picture/formats/result.h"
 
 namespace qc {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/result.h"
 #include "export/bmp_snapshot.h"
-#include "picture/formats/result.h"
 
 namespace qc {
 

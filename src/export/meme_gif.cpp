@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "export/save_file.h"
+#include "base/save_file.h"
 #include "picture/formats/gif_animation.h"
 #include "picture/formats/gif_frame_stream.h"
 #include "picture/qimage_view.h"
@@ -16,12 +16,12 @@ constexpr std::size_t kWriteChunk = 256 * 1024;
 
 }  // namespace
 
-Result<bool> EncodeMemeGif(const MemeLayers& layers, int loopCount, const NextMemeFrame& next,
+Result<void> EncodeMemeGif(const MemeLayers& layers, int loopCount, const NextMemeFrame& next,
                            const ByteSink& sink, const MemeGifProgress& progress) {
     auto frame = CaptionFrame::For(layers);
-    if (!frame) return frame.takeError();
+    QC_TRY(frame);
     auto encoder = GifEncoder::Create(frame->width(), frame->height(), loopCount, sink);
-    if (!encoder) return encoder.takeError();
+    QC_TRY(encoder);
     QImage picture;
     int delay = 0;
     int done = 0;
@@ -34,7 +34,7 @@ Result<bool> EncodeMemeGif(const MemeLayers& layers, int loopCount, const NextMe
     return encoder->finish();
 }
 
-Result<bool> EncodeMemeGifToFile(AtomicFileWriter& file, const MemeLayers& layers, int loopCount,
+Result<void> EncodeMemeGifToFile(AtomicFileWriter& file, const MemeLayers& layers, int loopCount,
                                  const NextMemeFrame& next, const MemeGifProgress& progress) {
     // The file's own failure (disk full, …) says more than the encoder's "could not write".
     std::optional<Error> writeError;
@@ -52,7 +52,7 @@ Result<bool> EncodeMemeGifToFile(AtomicFileWriter& file, const MemeLayers& layer
     auto encoded = EncodeMemeGif(layers, loopCount, next, sink, progress);
     if (!encoded) return writeError ? *writeError : encoded.takeError();
     if (!flush()) return *writeError;
-    return true;
+    return {};
 }
 
 NextMemeFrame FramesOf(GifFrameStream& stream) {

@@ -3,9 +3,9 @@
 #include <QImage>
 #include <functional>
 
+#include "base/result.h"
 #include "export/caption_frame.h"
 #include "export/gif_encoder.h"
-#include "picture/formats/result.h"
 
 namespace qc {
 
@@ -23,12 +23,12 @@ using MemeGifProgress = std::function<bool(int framesDone)>;
 // caption of `layers` over it, encoded into `sink`. The window's save and copy and the command
 // line's render all make their GIFs here. Touches no widget, so it runs on any thread.
 // `loopCount` as GifEncoder takes it. A cancelled encoding fails with ErrorKind::Cancelled.
-Result<bool> EncodeMemeGif(const MemeLayers& layers, int loopCount, const NextMemeFrame& next,
+Result<void> EncodeMemeGif(const MemeLayers& layers, int loopCount, const NextMemeFrame& next,
                            const ByteSink& sink, const MemeGifProgress& progress = {});
 
 // The same into a file written under a temporary name (in blocks, not giflib's 255 bytes at a
 // time); the caller commits or drops the file.
-Result<bool> EncodeMemeGifToFile(AtomicFileWriter& file, const MemeLayers& layers, int loopCount,
+Result<void> EncodeMemeGifToFile(AtomicFileWriter& file, const MemeLayers& layers, int loopCount,
                                  const NextMemeFrame& next, const MemeGifProgress& progress = {});
 
 // Each frame of `stream`, from where it stands, with its delay.

@@ -36,8 +36,7 @@ RawBuffer PackBgr(const PixelView& view) {
 
 Result<std::vector<std::uint8_t>> EncodePng(const PixelView& view, bool keepAlpha) {
     if (view.isEmpty()) return Fail("picture has no pixels");
-    if (std::int64_t(view.width) * view.height > kMaxPicturePixels)
-        return Fail(ErrorKind::PictureTooLarge, "picture is larger than 256 megapixels");
+    QC_TRY(CheckPictureSize(view.width, view.height));
     if (view.strideBytes < std::ptrdiff_t(view.width) * 4) return Fail("picture rows overlap");
 
     png_image image{};

@@ -43,15 +43,15 @@ const TransLabel* CaptionOver(const QWidget* box) {
     return nullptr;
 }
 
-Result<bool> CheckBoxHasArea(const PictureBox* box) {
+Result<void> CheckBoxHasArea(const PictureBox* box) {
     if (!box) return Fail("there is no picture box");
     if (box->width() <= 0 || box->height() <= 0)
         return Fail(ErrorKind::BoxHasNoArea, "the picture box has no area");
-    return true;
+    return {};
 }
 
 Result<Bitmap> CaptureBoxPixels(PictureBox* box, int width, int height) {
-    if (auto ok = CheckBoxHasArea(box); !ok) return ok.takeError();
+    QC_TRY(CheckBoxHasArea(box));
     if (width < 0 || height < 0) return Fail("the requested size is negative");
 
     auto captured = Bitmap::Filled(box->width(), box->height(), box->backgroundColour().rgb());

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "picture/formats/bitmap.h"
-#include "picture/formats/result.h"
+#include "base/bitmap.h"
+#include "base/result.h"
 
 class QWidget;
 
@@ -16,7 +16,7 @@ class TransLabel;
 // The caption label that lies over the box, if any: the only control that is part of a meme.
 const TransLabel* CaptionOver(const QWidget* box);
 // Fails unless there is a box with an area to export.
-Result<bool> CheckBoxHasArea(const PictureBox* box);
+Result<void> CheckBoxHasArea(const PictureBox* box);
 
 // The meme: the picture box at its full size with the caption over it, never another control,
 // whatever overlaps the box on screen and however much of the box the picture area shows.

@@ -11,12 +11,8 @@
 namespace qc {
 namespace {
 
-bool EndsWith(std::string_view text, std::string_view end) {
-    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
-
 bool IsOurs(std::string_view name) {
-    return EndsWith(name, ".gif") || (name.starts_with(".quipcanvas-") && EndsWith(name, ".tmp"));
+    return name.ends_with(".gif") || (name.starts_with(".quipcanvas-") && name.ends_with(".tmp"));
 }
 
 }  // namespace

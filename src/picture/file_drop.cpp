@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 
+#include "base/file_reading.h"
 #include "picture/formats/picture_decoder.h"
 #include "picture/picture_intake.h"
 
@@ -19,9 +20,9 @@ std::span<const std::uint8_t> BytesOf(const QByteArray& bytes) {
 
 Result<QSize> MeasurePictureFile(const QString& path) {
     auto bytes = ReadWholeFile(path);
-    if (!bytes) return bytes.takeError();
+    QC_TRY(bytes);
     auto bitmap = RenderForMeasuring(BytesOf(*bytes));
-    if (!bitmap) return bitmap.takeError();
+    QC_TRY(bitmap);
     return QSize(bitmap->width(), bitmap->height());
 }
 
@@ -32,18 +33,15 @@ QStringList DroppedPaths(const QString& droppedText) {
 }
 
 Result<QByteArray> ReadWholeFile(const QString& path) {
-    // Only regular files: opening a FIFO or a device could block or never end.
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.exists()) return Fail("the file does not exist");
-    if (!info.isFile()) return Fail("not a regular file");
-    if (info.size() > kMaxPictureFileBytes) return Fail("the file is too large for a picture");
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return Fail("the file cannot be opened");
-    const qint64 size = file.size();
-    if (size <= 0) return Fail("the file is empty");
-    if (size > kMaxPictureFileBytes) return Fail("the file is too large for a picture");
-    QByteArray bytes(size, Qt::Uninitialized);
-    if (file.read(bytes.data(), size) != size) return Fail("the file could not be read");
+    QByteArray bytes;
+    auto got = ReadWholeFileInto(QFile::encodeName(path).toStdString(), kMaxPictureFileBytes,
+                                 [&](std::size_t size) {
+                                     bytes.resize(qsizetype(size));
+                                     return reinterpret_cast<std::uint8_t*>(bytes.data());
+                                 });
+    QC_TRY(got);
+    if (*got == 0) return Fail("the file is empty");
+    bytes.truncate(qsizetype(*got));
     return bytes;
 }
 

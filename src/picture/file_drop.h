@@ -4,15 +4,11 @@
 #include <QString>
 #include <QStringList>
 
-#include "picture/formats/result.h"
+#include "base/result.h"
 
 namespace qc {
 
 struct Controls;
-
-// No picture within the pixel limit needs more: an uncompressed 256-megapixel BMP is 1 GiB.
-// Files and pasted or dropped bytes beyond it are refused unread.
-constexpr qint64 kMaxPictureFileBytes = 1100LL * 1024 * 1024;
 
 // 拖放对象1 file received: the first of the dropped paths (one, or several each followed by
 // "\r\n") that holds a picture becomes the box's picture, at the picture's own size. When none

@@ -4,10 +4,10 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "base/control_geometry.h"
 #include "picture/formats/picture_decoder.h"
 #include "picture/gif_player.h"
 #include "picture/qimage_view.h"
-#include "shell/control_geometry.h"
 
 namespace qc {
 namespace {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 
+#include "base/limits.h"
 #include "picture/file_drop.h"
 #include "picture/formats/picture_decoder.h"
 #include "picture/picture_box.h"

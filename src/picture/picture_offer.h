@@ -3,8 +3,8 @@
 #include <QImage>
 #include <QStringList>
 
-#include "picture/formats/bitmap.h"
-#include "picture/formats/result.h"
+#include "base/bitmap.h"
+#include "base/result.h"
 
 class QMimeData;
 

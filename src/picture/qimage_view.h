@@ -2,7 +2,7 @@
 
 #include <QImage>
 
-#include "picture/formats/bitmap.h"
+#include "base/bitmap.h"
 
 namespace qc {
 

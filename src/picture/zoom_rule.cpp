@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "base/control_geometry.h"
 #include "convert/number_text.h"
-#include "shell/control_geometry.h"
 
 namespace qc {
 

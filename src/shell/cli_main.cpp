@@ -10,6 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/file_names.h"
+#include "base/file_reading.h"
+#include "base/save_file.h"
 #include "export/bmp_snapshot.h"
 #include "export/png_writer.h"
 #include "picture/formats/picture_decoder.h"
@@ -46,42 +49,6 @@ int Failure(const std::string& file, const std::string& reason) {
     return kExitFailed;
 }
 
-// Only regular files: a directory or a device such as /dev/zero is no picture file.
-Result<Bytes> ReadWholeFile(const std::string& path) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return Fail(std::strerror(errno));
-    struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(fd);
-        return Fail("not a regular file");
-    }
-    Bytes bytes(std::size_t(info.st_size));
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int error = errno;
-            close(fd);
-            return Fail(std::strerror(error));
-        }
-        if (n == 0) break;  // the file shrank while we read it
-        got += std::size_t(n);
-    }
-    close(fd);
-    bytes.resize(got);
-    return bytes;
-}
-
-bool EndsWith(std::string_view text, std::string_view suffix) {
-    if (text.size() < suffix.size()) return false;
-    for (std::size_t i = 0; i < suffix.size(); ++i) {
-        const char c = text[text.size() - suffix.size() + i];
-        if ((c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c) != suffix[i]) return false;
-    }
-    return true;
-}
-
 Bytes EncodePam(const Bitmap& image) {
     const std::string header = "P7\nWIDTH " + std::to_string(image.width()) + "\nHEIGHT " +
                                std::to_string(image.height()) +
@@ -101,33 +68,6 @@ Bytes EncodePam(const Bitmap& image) {
     return out;
 }
 
-// Writes a temporary file beside `path` and renames it, so a failure leaves nothing behind and
-// a reader never sees half a file.
-Result<bool> ReplaceFile(const std::string& path, const Bytes& bytes) {
-    std::string temp = path + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) return Fail(std::strerror(errno));
-    const std::uint8_t* data = bytes.data();
-    std::size_t left = bytes.size();
-    int error = 0;
-    while (left > 0 && error == 0) {
-        const ssize_t written = write(fd, data, left);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0)
-            error = written < 0 ? errno : EIO;
-        else
-            data += written, left -= std::size_t(written);
-    }
-    if (error == 0 && fchmod(fd, 0644) != 0) error = errno;
-    if (close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && std::rename(temp.c_str(), path.c_str()) != 0) error = errno;
-    if (error != 0) {
-        unlink(temp.c_str());
-        return Fail(std::strerror(error));
-    }
-    return true;
-}
-
 int RunInfo(const std::string& file) {
     auto bytes = ReadWholeFile(file);
     if (!bytes) return Failure(file, bytes.error());
@@ -140,8 +80,8 @@ int RunInfo(const std::string& file) {
 }
 
 int RunDecode(const std::string& file, const std::string& out) {
-    const bool png = EndsWith(out, ".png");
-    if (!png && !EndsWith(out, ".pam"))
+    const bool png = HasExtension(out, ".png");
+    if (!png && !HasExtension(out, ".pam"))
         return UsageError("decode: OUT must end in .png or .pam", FindCliCommand("decode"));
     auto bytes = ReadWholeFile(file);
     if (!bytes) return Failure(file, bytes.error());
@@ -156,7 +96,7 @@ int RunDecode(const std::string& file, const std::string& out) {
     } else {
         encoded = EncodePam(image);
     }
-    auto written = ReplaceFile(out, encoded);
+    auto written = ReplaceFileAtomically(out, encoded);
     if (!written) return Failure(out, written.error());
     return kExitOk;
 }

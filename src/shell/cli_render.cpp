@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QListWidget>
-#include <QSaveFile>
 #include <QSignalBlocker>
 #include <algorithm>
 #include <charconv>
@@ -11,6 +10,10 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "base/control_geometry.h"
+#include "base/file_names.h"
+#include "base/file_reading.h"
+#include "base/save_file.h"
 #include "caption/caption_handlers.h"
 #include "caption/color_picker.h"
 #include "caption/font_description.h"
@@ -27,7 +30,6 @@
 #include "picture/template_catalog.h"
 #include "shell/cli_render_gif.h"
 #include "shell/cli_usage.h"
-#include "shell/control_geometry.h"
 #include "shell/controls.h"
 #include "shell/edit_box.h"
 #include "shell/font_substitution.h"
@@ -73,10 +75,6 @@ std::optional<std::uint32_t> Colour(std::string_view text) {
     const auto [at, error] = std::from_chars(text.data() + 1, end, rgb, 16);
     if (error != std::errc() || at != end) return std::nullopt;
     return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
-}
-
-bool EndsWith(std::string_view text, std::string_view tail) {
-    return text.size() > tail.size() && text.substr(text.size() - tail.size()) == tail;
 }
 
 Error Bad(const std::string& option, const std::string& what) {
@@ -155,33 +153,20 @@ void Apply(Controls& ui, const RenderOptions& o) {
 }
 
 Result<std::vector<std::uint8_t>> Encode(const Bitmap& pixels, const std::string& output) {
-    if (EndsWith(output, ".jpg")) return SavedJpeg(pixels);
-    if (EndsWith(output, ".png")) return EncodePng(ViewOf(pixels), false);
+    if (HasExtension(output, ".jpg")) return SavedJpeg(pixels);
+    if (HasExtension(output, ".png")) return EncodePng(ViewOf(pixels), false);
     auto bmp = EncodePictureSnapshot(pixels);
     if (bmp.empty()) return Fail("the picture is too large for a BMP file");
     return bmp;
 }
 
-// Written whole under a temporary name and then renamed, so a failure leaves no file.
-Result<bool> WriteOutput(const std::string& output, const std::vector<std::uint8_t>& bytes) {
-    QSaveFile file(QString::fromStdString(output));
-    if (!file.open(QIODevice::WriteOnly)) return Fail(file.errorString().toStdString());
-    if (file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) !=
-            qint64(bytes.size()) ||
-        !file.commit())
-        return Fail(file.errorString().toStdString());
-    return true;
-}
-
 // The picture file is checked before any window exists, so its failure is told plainly.
-Result<bool> CheckPicture(const std::string& path) {
-    auto bytes = ReadWholeFile(QString::fromStdString(path));
+Result<void> CheckPicture(const std::string& path) {
+    auto bytes = ReadWholeFile(path);
     if (!bytes) return Fail(path + ": " + bytes.error());
-    const auto span = std::span(reinterpret_cast<const std::uint8_t*>(bytes->constData()),
-                                std::size_t(bytes->size()));
-    auto picture = DecodePicture(span);
+    auto picture = DecodePicture(*bytes);
     if (!picture) return Fail(path + ": " + picture.error());
-    return true;
+    return {};
 }
 
 }  // namespace
@@ -245,8 +230,8 @@ Result<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args) {
             if (!n || std::abs(*n) > kMaxZoomSteps) return Bad(option, "must be -100..100 steps");
             o.zoomSteps = *n;
         } else {
-            if (!EndsWith(value, ".jpg") && !EndsWith(value, ".png") && !EndsWith(value, ".bmp") &&
-                !EndsWith(value, ".gif"))
+            if (!HasExtension(value, ".jpg") && !HasExtension(value, ".png") &&
+                !HasExtension(value, ".bmp") && !HasExtension(value, ".gif"))
                 return Bad(option, "must end in .jpg, .png, .bmp or .gif");
             o.output = value;
         }
@@ -284,14 +269,14 @@ int RunRender(int argc, char** argv) {
     MainWindow window(state);
     window.show();
     Controls& ui = window.controls();
-    if (EndsWith(options->output, ".gif")) return RenderGif(ui, *options, Apply);
+    if (HasExtension(options->output, ".gif")) return RenderGif(ui, *options, Apply);
     Apply(ui, *options);
 
     auto pixels = CaptureBoxPixels(ui.pictureBox);
     if (!pixels) return Failure(pixels.error());
     auto encoded = Encode(*pixels, options->output);
     if (!encoded) return Failure(encoded.error());
-    if (auto written = WriteOutput(options->output, *encoded); !written)
+    if (auto written = ReplaceFileAtomically(options->output, *encoded); !written)
         return Failure(options->output + ": " + written.error());
     return kExitOk;
 }

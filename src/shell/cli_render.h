@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "picture/formats/result.h"
+#include "base/result.h"
 
 namespace qc {
 

@@ -4,9 +4,9 @@
 #include <fstream>
 #include <optional>
 
+#include "base/save_file.h"
 #include "export/caption_frame.h"
 #include "export/meme_gif.h"
-#include "export/save_file.h"
 #include "picture/formats/gif_animation.h"
 #include "picture/formats/gif_frame_stream.h"
 #include "picture/formats/picture_kind.h"
@@ -34,15 +34,15 @@ bool IsGifFile(const std::string& path) {
 
 // Every frame through the caption into the file, which gets its name only when the whole
 // GIF is written.
-Result<bool> WriteGif(const std::string& output, const MemeLayers& layers, int loopCount,
+Result<void> WriteGif(const std::string& output, const MemeLayers& layers, int loopCount,
                       const NextMemeFrame& next) {
     auto file = AtomicFileWriter::Create(output);
-    if (!file) return file.takeError();
+    QC_TRY(file);
     if (auto written = EncodeMemeGifToFile(*file, layers, loopCount, next); !written)
         return written;
     auto committed = file->commit(true);
-    if (!committed) return committed.takeError();
-    return true;
+    QC_TRY(committed);
+    return {};
 }
 
 }  // namespace
@@ -53,10 +53,10 @@ bool StreamsGifPicture(const RenderOptions& options) {
            IsGifFile(*options.picturePath);
 }
 
-Result<bool> CheckGifPicture(const std::string& path) {
+Result<void> CheckGifPicture(const std::string& path) {
     auto stream = GifFrameStream::FromFile(path, 0);
     if (!stream) return Fail(path + ": " + stream.error());
-    return true;
+    return {};
 }
 
 int RenderGif(Controls& ui, const RenderOptions& options,

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "picture/formats/result.h"
+#include "base/result.h"
 #include "shell/cli_render.h"
 
 namespace qc {
@@ -13,7 +13,7 @@ struct Controls;
 // picture file that is a GIF.
 bool StreamsGifPicture(const RenderOptions& options);
 // The picture check for a streamed GIF: its header and first frame, without the rest.
-Result<bool> CheckGifPicture(const std::string& path);
+Result<void> CheckGifPicture(const std::string& path);
 
 // `render -o OUT.gif` on the built window: with an animated GIF picture every frame, stretched
 // to the box and captioned as the window shows it, with the file's delays and repeat count;

@@ -23,11 +23,9 @@ PixelView View(const Frame& f, int w, int h) {
 Result<std::vector<std::uint8_t>> Encode(const std::vector<Frame>& frames, int w, int h, int loop) {
     std::vector<std::uint8_t> bytes;
     auto encoder = GifEncoder::Create(w, h, loop, AppendTo(bytes));
-    if (!encoder) return encoder.takeError();
-    for (const Frame& f : frames)
-        if (auto added = encoder->addFrame(View(f, w, h), f.added, f.delay); !added)
-            return added.takeError();
-    if (auto done = encoder->finish(); !done) return done.takeError();
+    QC_TRY(encoder);
+    for (const Frame& f : frames) QC_TRY(encoder->addFrame(View(f, w, h), f.added, f.delay));
+    QC_TRY(encoder->finish());
     return bytes;
 }
 

@@ -13,7 +13,7 @@
 #include <iterator>
 #include <vector>
 
-#include "export/save_file.h"
+#include "base/save_file.h"
 #include "export/stale_files.h"
 
 namespace qc {

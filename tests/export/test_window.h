@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "picture/formats/bitmap.h"
+#include "base/bitmap.h"
 #include "picture/formats/decoded_picture.h"
 #include "picture/picture_box.h"
 #include "picture/picture_handlers.h"

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
 #include "external_tools.h"
 #include "picture/formats/decoded_picture.h"
-#include "picture/formats/result.h"
 
 namespace qc::test {
 

@@ -19,7 +19,7 @@ Result<DecodedPicture> ReadBmp(std::span<const std::uint8_t> bytes) {
         return Fail("bitmap file header is cut short");
     if (magic != 0x4D42) return Fail("not a bitmap file");
     auto info = ReadDibInfo(bytes.subspan(kFileHeaderSize));
-    if (!info) return info.takeError();
+    QC_TRY(info);
     if (dataOffset < kFileHeaderSize + info->headerBytes)
         return Fail("bitmap pixel data starts inside the headers");
     if (dataOffset > bytes.size()) return Fail("bitmap pixel data lies past the end of the file");
@@ -31,7 +31,7 @@ Result<DecodedPicture> ReadBmp(std::span<const std::uint8_t> bytes) {
     options.height = options.topDown ? -info->height : info->height;
     auto bitmap =
         rle ? DecodeDibRle(info.value(), pixels) : DecodeDibPixels(info.value(), options, pixels);
-    if (!bitmap) return bitmap.takeError();
+    QC_TRY(bitmap);
     DecodedPicture picture;
     picture.kind = PictureKind::Bmp;
     picture.image = std::move(bitmap.value());

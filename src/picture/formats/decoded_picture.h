@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "picture/formats/bitmap.h"
+#include "base/bitmap.h"
 #include "picture/formats/picture_kind.h"
 
 namespace qc {

@@ -130,10 +130,7 @@ Result<Bitmap> DecodeDibPixels(const DibInfo& info, const DibPixelOptions& optio
                                std::span<const std::uint8_t> pixels) {
     const std::int64_t width = info.width;
     const std::int64_t height = options.height;
-    if (width <= 0 || height <= 0) return Fail("bitmap has no pixels");
-    if (width > kMaxPicturePixels || height > kMaxPicturePixels ||
-        width * height > kMaxPicturePixels)
-        return Fail(ErrorKind::PictureTooLarge, "picture is larger than 256 megapixels");
+    QC_TRY(CheckPictureSize(width, height));
     const std::uint64_t rowBytes = DibRowBytes(width, info.bitsPerPixel);
     // Leniency: the padding of the last row may be missing, as some writers leave it off.
     const std::uint64_t lastRow = (std::uint64_t(width) * std::uint64_t(info.bitsPerPixel) + 7) / 8;

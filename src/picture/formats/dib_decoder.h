@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <span>
 
-#include "picture/formats/bitmap.h"
-#include "picture/formats/result.h"
+#include "base/bitmap.h"
+#include "base/result.h"
 
 namespace qc {
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <span>
 
-#include "picture/formats/bitmap.h"
+#include "base/bitmap.h"
+#include "base/result.h"
 #include "picture/formats/dib_decoder.h"
-#include "picture/formats/result.h"
 
 namespace qc {
 

@@ -58,7 +58,7 @@ Result<GifCanvas> GifCanvas::Create(std::shared_ptr<const GifAnimation> animatio
                                     std::uint32_t background) {
     if (!animation || animation->frames().empty()) return Fail("gif animation has no frames");
     auto canvas = Bitmap::Filled(animation->width(), animation->height(), 0xFF000000u | background);
-    if (!canvas) return canvas.takeError();
+    QC_TRY(canvas);
     return GifCanvas(std::move(animation), std::move(canvas.value()), 0xFF000000u | background);
 }
 

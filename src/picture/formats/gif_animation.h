@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "picture/formats/bitmap.h"
-#include "picture/formats/result.h"
+#include "base/bitmap.h"
+#include "base/result.h"
 
 namespace qc {
 

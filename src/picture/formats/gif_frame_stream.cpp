@@ -51,7 +51,7 @@ Result<GifFrameStream> GifFrameStream::FromBytes(std::span<const std::uint8_t> b
     stream.m_fileSize = bytes.size();
     stream.m_bytes = bytes;
     stream.m_parser = std::make_unique<GifParser>(bytes, bytes.size());
-    if (auto opened = stream.open(background); !opened) return opened.takeError();
+    QC_TRY(stream.open(background));
     return stream;
 }
 
@@ -67,18 +67,18 @@ Result<GifFrameStream> GifFrameStream::FromFile(const std::string& path, std::ui
     stream.m_fileSize = std::size_t(info.st_size);
     if (!stream.refill()) return Fail("the file could not be read");
     stream.m_parser = std::make_unique<GifParser>(stream.m_window, stream.m_fileSize);
-    if (auto opened = stream.open(background); !opened) return opened.takeError();
+    QC_TRY(stream.open(background));
     return stream;
 }
 
-Result<bool> GifFrameStream::open(std::uint32_t background) {
-    if (auto screen = m_parser->readScreen(); !screen) return screen.takeError();
+Result<void> GifFrameStream::open(std::uint32_t background) {
+    QC_TRY(m_parser->readScreen());
     auto canvas = Bitmap::Filled(m_parser->width(), m_parser->height(), 0xFF000000u | background);
-    if (!canvas) return canvas.takeError();
+    QC_TRY(canvas);
     m_canvas = std::move(canvas.value());
     readAhead();
     if (!m_pendingReady) return Fail("gif holds no image");
-    return true;
+    return {};
 }
 
 // Reads the window on from the parser's boundary: m_windowBytes, or twice what the last window

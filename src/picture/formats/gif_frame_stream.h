@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "picture/formats/bitmap.h"
+#include "base/bitmap.h"
+#include "base/result.h"
 #include "picture/formats/gif_animation.h"
-#include "picture/formats/result.h"
 
 namespace qc {
 
@@ -51,7 +51,7 @@ class GifFrameStream {
 
   private:
     GifFrameStream();
-    Result<bool> open(std::uint32_t background);
+    Result<void> open(std::uint32_t background);
     // Reads the frame after the one in hand into m_pending, refilling the window as needed.
     void readAhead();
     bool refill();

@@ -72,7 +72,7 @@ const GifPalette& GifParser::framePalette() const {
     return m_paletteSource == PaletteSource::Global ? m_global : m_local;
 }
 
-Result<bool> GifParser::readScreen() {
+Result<void> GifParser::readScreen() {
     const auto bytes = m_reader.rest();
     if (m_fileSize <= 13 || bytes.size() < 13) return Fail("gif file is too short");
     if (std::memcmp(bytes.data(), "GIF87a", 6) != 0 && std::memcmp(bytes.data(), "GIF89a", 6) != 0)
@@ -95,7 +95,7 @@ Result<bool> GifParser::readScreen() {
         m_hasGlobal = true;
     }
     m_boundary = m_reader.position();
-    return true;
+    return {};
 }
 
 GifParser::Step GifParser::nextFrame(GifFrame& frame) {

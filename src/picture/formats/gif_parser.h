@@ -5,9 +5,9 @@
 #include <span>
 #include <vector>
 
+#include "base/result.h"
 #include "picture/formats/byte_reader.h"
 #include "picture/formats/gif_animation.h"
-#include "picture/formats/result.h"
 
 namespace qc {
 
@@ -26,7 +26,7 @@ class GifParser {
     GifParser(std::span<const std::uint8_t> bytes, std::size_t fileSize);
 
     // The signature, logical screen and global colour table.
-    Result<bool> readScreen();
+    Result<void> readScreen();
 
     int width() const { return m_width; }
     int height() const { return m_height; }

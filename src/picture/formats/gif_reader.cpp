@@ -47,7 +47,7 @@ class PaletteStore {
 
 Result<DecodedPicture> ReadGif(std::span<const std::uint8_t> bytes) {
     GifParser parser(bytes, bytes.size());
-    if (auto screen = parser.readScreen(); !screen) return screen.takeError();
+    QC_TRY(parser.readScreen());
     PaletteStore palettes;
     // The global table keeps index 0, as frames without their own table share it.
     if (parser.hasGlobalPalette()) (void)palettes.indexFor(parser);
@@ -59,7 +59,7 @@ Result<DecodedPicture> ReadGif(std::span<const std::uint8_t> bytes) {
     if (frames.empty()) return Fail("gif holds no image");
 
     auto image = Bitmap::Filled(parser.width(), parser.height(), kTransparentWhite);
-    if (!image) return image.takeError();
+    QC_TRY(image);
     const bool several = frames.size() > 1;
     auto animation = std::make_shared<GifAnimation>(
         parser.width(), parser.height(), palettes.take(), std::move(frames), parser.loopCount());

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <span>
 
+#include "base/result.h"
 #include "picture/formats/decoded_picture.h"
-#include "picture/formats/result.h"
 
 namespace qc {
 

@@ -143,7 +143,7 @@ Result<DecodedPicture> ReadHeifWithin(std::span<const std::uint8_t> bytes, std::
         return Fail("HEIF decoder gave an unexpected layout");
 
     auto bitmap = Bitmap::Create(width, height);
-    if (!bitmap) return bitmap.takeError();
+    QC_TRY(bitmap);
     const bool premultiplied =
         alpha && heif_image_is_premultiplied_alpha(const_cast<heif_image*>(image.get())) != 0;
     CopyRows(plane, stride, alpha, premultiplied, bitmap.value());

@@ -63,7 +63,7 @@ bool AnyTransparent(const Bitmap& bitmap) {
 
 Result<DecodedPicture> ReadDibImage(std::span<const std::uint8_t> image) {
     auto info = ReadDibInfo(image);
-    if (!info) return info.takeError();
+    QC_TRY(info);
     if (info->compression != kDibRgb && info->compression != kDibBitfields &&
         info->compression != kDibAlphaBitfields)
         return Fail("compressed icon images are not supported");
@@ -74,7 +74,7 @@ Result<DecodedPicture> ReadDibImage(std::span<const std::uint8_t> image) {
     options.rgbFourthByteIsAlpha = true;
     const auto pixels = image.subspan(info->headerBytes);
     auto bitmap = DecodeDibPixels(info.value(), options, pixels);
-    if (!bitmap) return bitmap.takeError();
+    QC_TRY(bitmap);
     // A 32-bit image with real alpha ignores its mask.
     if (!bitmap->hasAlpha()) {
         const std::uint64_t colourBytes =
@@ -94,7 +94,7 @@ Result<DecodedPicture> ReadDibImage(std::span<const std::uint8_t> image) {
 Result<DecodedPicture> ReadIcon(std::span<const std::uint8_t> bytes) {
     ByteReader in(bytes);
     auto entry = ChooseEntry(in);
-    if (!entry) return entry.takeError();
+    QC_TRY(entry);
     // Compare by subtraction so a huge offset or size cannot wrap around.
     if (entry->offset > bytes.size() || entry->size > bytes.size() - entry->offset)
         return Fail("icon image lies outside the file");

@@ -219,15 +219,14 @@ Result<DecodedPicture> ReadJpeg(std::span<const std::uint8_t> bytes) {
     if (info.num_components != 1 && info.num_components != 3 && info.num_components != 4)
         return Fail("JPEG file has an unsupported number of colour components");
     const std::int64_t width = info.image_width, height = info.image_height;
-    if (width * height > kMaxPicturePixels)
-        return Fail(ErrorKind::PictureTooLarge, "picture is larger than 256 megapixels");
+    QC_TRY(CheckPictureSize(width, height));
     if (!PlausibleForFileSize(width, height, bytes.size(), kJpegMaxPixelsPerByte))
         return Fail("JPEG file is too small for the picture size it gives");
     // Phones store the sensor's rows and say in Exif which way is up.
     const int orientation = decoder.orientation();
     const bool swap = OrientationSwapsSides(orientation);
     auto bitmap = Bitmap::Create(swap ? height : width, swap ? width : height);
-    if (!bitmap) return bitmap.takeError();
+    QC_TRY(bitmap);
     if (!decoder.decode(bitmap.value(), orientation)) return Fail(decoder.message());
     DecodedPicture picture;
     picture.kind = PictureKind::Jpeg;

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "picture/formats/bitmap.h"
+#include "base/bitmap.h"
 
 namespace qc {
 

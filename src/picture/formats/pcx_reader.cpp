@@ -120,7 +120,7 @@ void ConvertLine(const PcxHeader& h, const std::array<std::uint32_t, 256>& palet
 
 Result<DecodedPicture> ReadPcx(std::span<const std::uint8_t> bytes) {
     auto header = ReadHeader(bytes);
-    if (!header) return header.takeError();
+    QC_TRY(header);
     const PcxHeader& h = header.value();
 
     std::size_t dataEnd = bytes.size();
@@ -134,7 +134,7 @@ Result<DecodedPicture> ReadPcx(std::span<const std::uint8_t> bytes) {
     if (std::uint64_t(lineBytes) * std::uint64_t(h.height) > dataBytes * kMostBytesPerByte)
         return Fail("PCX picture is larger than its data could hold");
     auto created = Bitmap::Create(h.width, h.height);
-    if (!created) return created.takeError();
+    QC_TRY(created);
     Bitmap& bitmap = created.value();
 
     PcxRleStream stream(bytes.subspan(kHeaderSize, dataEnd - kHeaderSize));

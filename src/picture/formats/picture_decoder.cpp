@@ -77,7 +77,7 @@ Result<Bitmap> OpaqueOver(const DecodedPicture& picture, std::uint32_t backgroun
 
 Result<Bitmap> RenderForMeasuring(std::span<const std::uint8_t> bytes) {
     auto picture = DecodePicture(bytes);
-    if (!picture) return picture.takeError();
+    QC_TRY(picture);
     return OpaqueOver(*picture, 0xFFFFFF);
 }
 

@@ -130,13 +130,13 @@ class LowLevelPngReader {
     png_infop m_info = nullptr;
 };
 
-Result<bool> ReadInterlacedSixteenBit(std::span<const std::uint8_t> bytes, Bitmap& out) {
+Result<void> ReadInterlacedSixteenBit(std::span<const std::uint8_t> bytes, Bitmap& out) {
     std::vector<png_bytep> rows(std::size_t(out.height()));
     for (int y = 0; y < out.height(); ++y) rows[std::size_t(y)] = png_bytep(out.row(y));
     LowLevelPngReader reader(bytes);
     if (!reader.read(rows.data(), png_uint_32(out.width()), png_uint_32(out.height())))
         return Fail(reader.message());
-    return true;
+    return {};
 }
 
 }  // namespace
@@ -151,9 +151,9 @@ Result<DecodedPicture> ReadPng(std::span<const std::uint8_t> bytes) {
         return Fail(PngMessage(image, "PNG header cannot be read"));
     const std::int64_t width = image.width, height = image.height;
     const bool hasAlpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
-    if (width * height > kMaxPicturePixels) {
+    if (auto size = CheckPictureSize(width, height); !size) {
         png_image_free(&image);
-        return Fail(ErrorKind::PictureTooLarge, "picture is larger than 256 megapixels");
+        return size.takeError();
     }
     if (!PlausiblePngSize(bytes, width, height) ||
         !PlausibleForFileSize(width, height, bytes.size(), kDeflateMaxRatio * 8)) {
@@ -168,7 +168,7 @@ Result<DecodedPicture> ReadPng(std::span<const std::uint8_t> bytes) {
     if (IsInterlacedSixteenBit(bytes)) {
         png_image_free(&image);
         auto read = ReadInterlacedSixteenBit(bytes, bitmap.value());
-        if (!read) return read.takeError();
+        QC_TRY(read);
     } else {
         image.format = PNG_FORMAT_BGRA;
         // Without a gAMA or sRGB chunk, 16-bit samples are taken as sRGB like 8-bit ones, not

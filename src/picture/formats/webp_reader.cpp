@@ -45,7 +45,7 @@ bool AnyTransparent(const Bitmap& bitmap) {
 Result<DecodedPicture> ReadStill(std::span<const std::uint8_t> bytes,
                                  const WebPBitstreamFeatures& features) {
     auto bitmap = DecodeInto(bytes.data(), bytes.size(), features.width, features.height);
-    if (!bitmap) return bitmap.takeError();
+    QC_TRY(bitmap);
     bitmap->setHasAlpha(features.has_alpha != 0);
     DecodedPicture picture;
     picture.kind = PictureKind::Webp;
@@ -98,7 +98,7 @@ Result<DecodedPicture> ReadAnimated(std::span<const std::uint8_t> bytes) {
 
     // The still picture is the first frame on a transparent canvas, as a GIF's is.
     auto image = Bitmap::Filled(width, height, 0);
-    if (!image) return image.takeError();
+    QC_TRY(image);
     const bool several = frames.size() > 1;
     // WebP counts loops as GIF's repeat block does: 0 for ever.
     const int loopCount = int(WebPDemuxGetI(demux.get(), WEBP_FF_LOOP_COUNT));

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "picture/formats/result.h"
+#include "base/result.h"
 
 namespace qc {
 
@@ -30,7 +30,7 @@ class AtomicFileWriter {
     ~AtomicFileWriter();
 
     // Once a write has failed, every later call fails with the same reason.
-    Result<bool> write(std::span<const std::uint8_t> bytes);
+    Result<void> write(std::span<const std::uint8_t> bytes);
     // With `replace`, an existing file of the name is replaced (as a command line's -o does);
     // otherwise the outcome is NameTaken and nothing is written.
     Result<WriteOutcome> commit(bool replace);
@@ -57,6 +57,9 @@ class AtomicFileWriter {
 // On failure nothing is left behind.
 Result<WriteOutcome> WriteFileAtomically(const std::string& path,
                                          std::span<const std::uint8_t> bytes);
+
+// As WriteFileAtomically, but an existing file of the name is replaced (a command line's -o).
+Result<void> ReplaceFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
 
 // UniqueSavePath and WriteFileAtomically until a name sticks; gives the path written.
 Result<std::string> SaveNewFile(std::string_view folder, std::string_view name,

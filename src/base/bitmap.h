@@ -4,12 +4,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "picture/formats/result.h"
+#include "base/limits.h"
+#include "base/result.h"
 
 namespace qc {
-
-// The largest picture any reader will allocate: 256 megapixels (1 GiB of pixels).
-constexpr std::int64_t kMaxPicturePixels = 256LL * 1024 * 1024;
 
 // One pixel as a 32-bit value 0xAARRGGBB, i.e. the bytes blue, green, red, alpha in memory on
 // the little-endian machines we run on. Alpha is straight (not premultiplied).
@@ -21,10 +19,14 @@ inline constexpr std::uint32_t Rgb(std::uint32_t r, std::uint32_t g, std::uint32
     return Argb(255, r, g, b);
 }
 
+// Fails for a size of 0 or below, or one above kMaxPicturePixels (ErrorKind::PictureTooLarge),
+// before anything is allocated.
+Result<void> CheckPictureSize(std::int64_t width, std::int64_t height);
+
 // A width × height block of 32-bit pixels. All pixel memory of the readers is allocated here,
 // where the size limit and the overflow check live. Copies share the pixels.
 class Bitmap {
-public:
+  public:
     Bitmap() = default;
 
     // Pixels are left uninitialised. Fails for a size of 0, a negative size, or one above
@@ -56,7 +58,7 @@ public:
     // Lets a view (a QImage) keep the pixels alive without copying them.
     std::shared_ptr<std::uint32_t[]> sharedPixels() const { return m_pixels; }
 
-private:
+  private:
     std::shared_ptr<std::uint32_t[]> m_pixels;
     int m_width = 0;
     int m_height = 0;

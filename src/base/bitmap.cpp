@@ -1,6 +1,6 @@
-#include "picture/formats/bitmap.h"
+#include "base/bitmap.h"
 
-#include <sys/mman.h>
+#include "base/huge_pages.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -8,30 +8,18 @@
 #include <new>
 
 namespace qc {
-namespace {
 
-constexpr std::size_t kHugePage = 2 * 1024 * 1024;
-
-// Big fresh buffers fault in page by page; transparent huge pages make that ~10× cheaper.
-std::uint32_t* AllocatePixels(std::size_t bytes) {
-    if (bytes >= kHugePage) {
-        const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-        void* p = std::aligned_alloc(kHugePage, rounded);
-        if (p) madvise(p, rounded, MADV_HUGEPAGE);
-        return static_cast<std::uint32_t*>(p);
-    }
-    return static_cast<std::uint32_t*>(std::malloc(std::max<std::size_t>(bytes, 4)));
+Result<void> CheckPictureSize(std::int64_t width, std::int64_t height) {
+    if (width <= 0 || height <= 0) return Fail("picture has no pixels");
+    if (!WithinPixelLimit(width, height))
+        return Fail(ErrorKind::PictureTooLarge, "picture is larger than 256 megapixels");
+    return {};
 }
 
-}  // namespace
-
 Result<Bitmap> Bitmap::Create(std::int64_t width, std::int64_t height) {
-    if (width <= 0 || height <= 0) return Fail("picture has no pixels");
-    if (width > kMaxPicturePixels || height > kMaxPicturePixels ||
-        width * height > kMaxPicturePixels)
-        return Fail(ErrorKind::PictureTooLarge, "picture is larger than 256 megapixels");
+    QC_TRY(CheckPictureSize(width, height));
     const std::size_t bytes = std::size_t(width) * std::size_t(height) * 4;
-    std::uint32_t* raw = AllocatePixels(bytes);
+    auto* raw = static_cast<std::uint32_t*>(AllocateLarge(bytes));
     if (!raw) return Fail(ErrorKind::OutOfMemory, "out of memory for the picture");
     Bitmap bitmap;
     bitmap.m_pixels = std::shared_ptr<std::uint32_t[]>(raw, [](std::uint32_t* p) { std::free(p); });
@@ -57,10 +45,8 @@ Result<Bitmap> Bitmap::clone() const {
 
 bool PlausibleForFileSize(std::int64_t width, std::int64_t height, std::size_t fileSize,
                           std::int64_t maxPixelsPerByte) {
-    if (width <= 0 || height <= 0) return false;
-    if (width > kMaxPicturePixels || height > kMaxPicturePixels) return false;
+    if (!WithinPixelLimit(width, height)) return false;
     const std::int64_t pixels = width * height;
-    if (pixels > kMaxPicturePixels) return false;
     // Divide rather than multiply so no operand can overflow.
     return (pixels + maxPixelsPerByte - 1) / maxPixelsPerByte <= std::int64_t(fileSize);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -64,5 +65,29 @@ class [[nodiscard]] Result {
   private:
     std::variant<T, Error> m_value;
 };
+
+// The outcome of a step that gives nothing back but may fail.
+template <>
+class [[nodiscard]] Result<void> {
+  public:
+    Result() = default;
+    Result(Error error) : m_error(std::move(error)) {}
+
+    bool ok() const { return !m_error; }
+    explicit operator bool() const { return ok(); }
+
+    const std::string& error() const { return m_error->message; }
+    ErrorKind errorKind() const { return m_error->kind; }
+    Error takeError() const { return *m_error; }
+
+  private:
+    std::optional<Error> m_error;
+};
+
+// Hands the failure of a Result up to the caller: `QC_TRY(file.write(bytes));`.
+#define QC_TRY(result)                                                       \
+    do {                                                                     \
+        if (auto&& qcTried = (result); !qcTried) return qcTried.takeError(); \
+    } while (false)
 
 }  // namespace qc

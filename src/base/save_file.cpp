@@ -1,4 +1,4 @@
-#include "export/save_file.h"
+#include "base/save_file.h"
 
 #include <fcntl.h>
 #include <sys/random.h>
@@ -148,11 +148,11 @@ void AtomicFileWriter::discard() {
     m_fd = -1;
 }
 
-Result<bool> AtomicFileWriter::write(std::span<const std::uint8_t> bytes) {
+Result<void> AtomicFileWriter::write(std::span<const std::uint8_t> bytes) {
     if (m_fd < 0) return Fail("the file is already closed");
     if (m_error == 0 && !WriteAll(m_fd, bytes)) m_error = errno;
     if (m_error != 0) return ReasonFor(m_error);
-    return true;
+    return {};
 }
 
 int AtomicFileWriter::finishWriting() {
@@ -212,9 +212,17 @@ Result<std::string> AtomicFileWriter::commitAsNew(std::string_view folder, std::
 Result<WriteOutcome> WriteFileAtomically(const std::string& path,
                                          std::span<const std::uint8_t> bytes) {
     auto writer = AtomicFileWriter::Create(path);
-    if (!writer) return writer.takeError();
-    if (auto written = writer->write(bytes); !written) return written.takeError();
+    QC_TRY(writer);
+    QC_TRY(writer->write(bytes));
     return writer->commit(false);
+}
+
+Result<void> ReplaceFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
+    auto writer = AtomicFileWriter::Create(path);
+    QC_TRY(writer);
+    QC_TRY(writer->write(bytes));
+    QC_TRY(writer->commit(true));
+    return {};
 }
 
 Result<std::string> SaveNewFile(std::string_view folder, std::string_view name,
@@ -223,7 +231,7 @@ Result<std::string> SaveNewFile(std::string_view folder, std::string_view name,
         auto path = UniqueSavePath(folder, name, extension);
         if (!path) return path;
         auto written = WriteFileAtomically(*path, bytes);
-        if (!written) return written.takeError();
+        QC_TRY(written);
         if (*written == WriteOutcome::Written) return path;
     }
     return Fail(ErrorKind::TooManyNames, "too many files with this name");
