@@ -5,6 +5,9 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?=
+# WERROR=ON turns warnings into errors (CI does); passed every time so the cache follows it.
+WERROR ?= OFF
+CMAKE_FLAGS += -DQC_WERROR=$(WERROR)
 
 ifeq ($(SANITIZE),1)
 BUILD := build-asan
@@ -48,7 +51,7 @@ package: build
 
 # libFuzzer targets, one per reader, each run for FUZZ_SECONDS.
 fuzz: deps
-	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DQC_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DQC_FUZZ=ON -DQC_WERROR=$(WERROR) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@$(SUBMAKE) cmake --build build-fuzz -j $(JOBS)
 	@bash fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
 
