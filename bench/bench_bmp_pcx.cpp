@@ -3,7 +3,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QImage>
 #include <cstring>
 #include <vector>
@@ -184,12 +183,3 @@ void BM_QtReadIcon(benchmark::State& state) {
 BENCHMARK(BM_QtReadIcon)->Arg(32)->Arg(256)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    // Qt finds its image plugins (ICO) through the application object.
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

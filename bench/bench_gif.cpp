@@ -2,7 +2,6 @@
 // same work, and the per-frame cost of a playing GIF stretched in the picture box.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <cstring>
 
 #include "../tests/formats/gif_builder.h"
@@ -230,11 +229,3 @@ BENCHMARK(BM_PlayerFrameStretched)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -5,7 +5,6 @@
 #include <sys/mman.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,90 +16,14 @@
 
 #include <jpeglib.h>
 
+#include "bench_support.h"
 #include "picture/formats/jpeg_reader.h"
 #include "picture/formats/png_reader.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-using Clock = std::chrono::steady_clock;
-
+using namespace bench;
 int g_repetitions = 5;
-
-// The fastest of several runs: on a shared machine the minimum is the figure least disturbed
-// by other work.
-double FastestMs(const std::function<void()>& work) {
-    work();  // warm caches and the allocator
-    double best = 1e300;
-    for (int i = 0; i < g_repetitions; ++i) {
-        const auto start = Clock::now();
-        work();
-        best =
-            std::min(best, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
-    return best;
-}
-
-// Runs `ours` and `direct` alternately so both see the same machine load; gives their fastest
-// times.
-std::pair<double, double> Compare(const std::function<void()>& ours,
-                                  const std::function<void()>& direct) {
-    double bestOurs = 1e300, bestDirect = 1e300;
-    const int rounds = g_repetitions;
-    g_repetitions = 1;
-    for (int i = 0; i < rounds; ++i) {
-        bestOurs = std::min(bestOurs, FastestMs(ours));
-        bestDirect = std::min(bestDirect, FastestMs(direct));
-    }
-    g_repetitions = rounds;
-    return {bestOurs, bestDirect};
-}
-
-// A photo-like picture: smooth colour fields with some noise, so the files are of ordinary
-// size and every decoder stage does real work.
-void FillPhoto(std::vector<std::uint8_t>& rgb, int width, int height, int channels) {
-    std::uint32_t noise = 12345;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            noise = noise * 1664525u + 1013904223u;
-            const int n = int(noise >> 28) - 8;
-            std::uint8_t* p = &rgb[(std::size_t(y) * width + x) * channels];
-            p[0] = std::uint8_t(std::clamp((x * 255 / width) + n, 0, 255));
-            p[1] = std::uint8_t(std::clamp((y * 255 / height) + n, 0, 255));
-            p[2] = std::uint8_t(std::clamp(((x + y) * 127 / (width + height)) + 64 + n, 0, 255));
-            if (channels == 4) p[3] = std::uint8_t(std::clamp(128 + (x % 256) / 2 + n, 0, 255));
-        }
-    }
-}
-
-Bytes EncodeJpeg(int width, int height, bool progressive) {
-    std::vector<std::uint8_t> rgb(std::size_t(width) * height * 3);
-    FillPhoto(rgb, width, height, 3);
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr errors{};
-    cinfo.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&cinfo);
-    unsigned char* out = nullptr;
-    unsigned long outSize = 0;
-    jpeg_mem_dest(&cinfo, &out, &outSize);
-    cinfo.image_width = JDIMENSION(width);
-    cinfo.image_height = JDIMENSION(height);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 88, TRUE);
-    if (progressive) jpeg_simple_progression(&cinfo);
-    jpeg_start_compress(&cinfo, TRUE);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = &rgb[std::size_t(cinfo.next_scanline) * width * 3];
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    Bytes bytes(out, out + outSize);
-    std::free(out);
-    jpeg_destroy_compress(&cinfo);
-    return bytes;
-}
 
 // libjpeg-turbo as a caller would use it at its best: same output format, buffer reused.
 void DecodeJpegDirect(const Bytes& file, std::vector<std::uint8_t>& buffer) {
@@ -126,8 +49,7 @@ void DecodeJpegDirect(const Bytes& file, std::vector<std::uint8_t>& buffer) {
 }
 
 Bytes EncodePng(int width, int height) {
-    std::vector<std::uint8_t> rgba(std::size_t(width) * height * 4);
-    FillPhoto(rgba, width, height, 4);
+    const std::vector<std::uint8_t> rgba = PhotoPixels(width, height, 4);
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     image.width = png_uint_32(width);
@@ -155,7 +77,7 @@ void ReportFirstTouch() {
     constexpr std::size_t kBytes = 96u << 20;
     constexpr std::size_t kHuge = 2u << 20;
     auto touch = [&](bool hugePages) {
-        return FastestMs([&] {
+        return FastestMs(g_repetitions, [&] {
             void* p = std::aligned_alloc(kHuge, kBytes);
             if (hugePages) madvise(p, kBytes, MADV_HUGEPAGE);
             auto* bytes = static_cast<volatile std::uint8_t*>(p);
@@ -177,8 +99,10 @@ void ReportFirstTouch() {
 
 int main(int argc, char** argv) {
     if (argc > 1) g_repetitions = std::max(1, std::atoi(argv[1]));
-    std::printf("fastest of %d runs; ours allocates a fresh picture each time, direct reuses one\n",
-                g_repetitions);
+    std::printf(
+        "thread CPU time, fastest of %d runs; ours allocates a fresh picture each time, direct "
+        "reuses one\n",
+        g_repetitions);
     std::printf("%-28s %10s %10s %8s\n", "JPEG", "ours ms", "direct ms", "ratio");
     struct Size {
         const char* name;
@@ -188,8 +112,10 @@ int main(int argc, char** argv) {
     std::vector<std::uint8_t> buffer;
     for (const Size& size : sizes) {
         for (bool progressive : {false, true}) {
-            const Bytes file = EncodeJpeg(size.width, size.height, progressive);
+            const Bytes file = EncodeJpeg(PhotoPixels(size.width, size.height, 3), size.width,
+                                          size.height, progressive);
             const auto [ours, direct] = Compare(
+                g_repetitions,
                 [&] {
                     if (!qc::ReadJpeg(file)) std::abort();
                 },
@@ -204,6 +130,7 @@ int main(int argc, char** argv) {
     for (const Size& size : {sizes[0], sizes[1]}) {
         const Bytes file = EncodePng(size.width, size.height);
         const auto [ours, direct] = Compare(
+            g_repetitions,
             [&] {
                 if (!qc::ReadPng(file)) std::abort();
             },

@@ -16,57 +16,13 @@
 
 #include <jpeglib.h>
 
+#include "bench_support.h"
 #include "picture/formats/jpeg_reader.h"
 #include "picture/formats/webp_reader.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-// This thread's CPU time, page faults included: on a shared machine the time spent waiting for
-// a core is the noise, not the figure.
-double ThreadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
-double ElapsedMs(const std::function<void()>& work) {
-    const double start = ThreadCpuMs();
-    work();
-    return ThreadCpuMs() - start;
-}
-
-// Runs `a` and `b` alternately so both see the same machine load; gives their fastest times
-// (on a shared machine the minimum is the figure least disturbed by other work).
-std::pair<double, double> Compare(int rounds, const std::function<void()>& a,
-                                  const std::function<void()>& b) {
-    a();
-    b();
-    double bestA = 1e300, bestB = 1e300;
-    for (int i = 0; i < rounds; ++i) {
-        bestA = std::min(bestA, ElapsedMs(a));
-        bestB = std::min(bestB, ElapsedMs(b));
-    }
-    return {bestA, bestB};
-}
-
-// A photo-like picture: smooth colour fields with some noise.
-std::vector<std::uint8_t> Photo(int width, int height) {
-    std::vector<std::uint8_t> rgb(std::size_t(width) * height * 3);
-    std::uint32_t noise = 12345;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            noise = noise * 1664525u + 1013904223u;
-            const int n = int(noise >> 28) - 8;
-            std::uint8_t* p = &rgb[(std::size_t(y) * width + x) * 3];
-            p[0] = std::uint8_t(std::clamp((x * 255 / width) + n, 0, 255));
-            p[1] = std::uint8_t(std::clamp((y * 255 / height) + n, 0, 255));
-            p[2] = std::uint8_t(std::clamp(((x + y) * 127 / (width + height)) + 64 + n, 0, 255));
-        }
-    }
-    return rgb;
-}
-
+using namespace bench;
 Bytes EncodeWebp(const std::vector<std::uint8_t>& rgb, int width, int height, bool lossless) {
     WebPConfig config;
     WebPConfigInit(&config);
@@ -87,32 +43,6 @@ Bytes EncodeWebp(const std::vector<std::uint8_t>& rgb, int width, int height, bo
     Bytes bytes(writer.mem, writer.mem + writer.size);
     WebPMemoryWriterClear(&writer);
     WebPPictureFree(&picture);
-    return bytes;
-}
-
-Bytes EncodeJpeg(const std::vector<std::uint8_t>& rgb, int width, int height) {
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr errors{};
-    cinfo.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&cinfo);
-    unsigned char* out = nullptr;
-    unsigned long outSize = 0;
-    jpeg_mem_dest(&cinfo, &out, &outSize);
-    cinfo.image_width = JDIMENSION(width);
-    cinfo.image_height = JDIMENSION(height);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 88, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(&rgb[std::size_t(cinfo.next_scanline) * width * 3]);
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    Bytes bytes(out, out + outSize);
-    std::free(out);
-    jpeg_destroy_compress(&cinfo);
     return bytes;
 }
 
@@ -179,7 +109,7 @@ int main(int argc, char** argv) {
                 "fresh ms", "ratio");
     std::vector<std::uint8_t> buffer;
     for (const Size& size : sizes) {
-        const auto rgb = Photo(size.width, size.height);
+        const auto rgb = PhotoPixels(size.width, size.height, 3);
         for (bool lossless : {false, true}) {
             const Bytes file = EncodeWebp(rgb, size.width, size.height, lossless);
             const std::size_t bytes = std::size_t(size.width) * size.height * 4;
@@ -214,8 +144,8 @@ int main(int argc, char** argv) {
 
     std::printf("\n%-28s %10s %10s %8s\n", "JPEG Exif orientation", "turned ms", "upright ms",
                 "ratio");
-    const auto rgb = Photo(4000, 3000);
-    const Bytes jpeg = EncodeJpeg(rgb, 4000, 3000);
+    const auto rgb = PhotoPixels(4000, 3000, 3);
+    const Bytes jpeg = EncodeJpeg(rgb, 4000, 3000, false);
     const Bytes upright = WithOrientation(jpeg, 1);
     for (int orientation : {3, 6, 8}) {
         const Bytes turned = WithOrientation(jpeg, orientation);
