@@ -11,5 +11,7 @@ for b in "$build"/bench/bench_*; do
 done
 echo "== start-up"
 bash "$here/startup.sh" "$build"
+echo "== start-up with 1000 user templates"
+bash "$here/user_templates_startup.sh" "$build"
 echo "== animated GIF captioning against ImageMagick"
 bash "$here/gif_vs_imagemagick.sh" "$build"

@@ -13,6 +13,7 @@ packages=(
     xvfb xauth xdotool xclip weston
     imagemagick netpbm webp libheif-examples libimage-exiftool-perl gifsicle time
     libimagequant-dev libgif-dev
+    libicu-dev
     clang libclang-rt-14-dev
     dpkg-dev appstream desktop-file-utils groff-base
 )

@@ -11,6 +11,7 @@
 #include "convert/number_text.h"
 #include "picture/picture_box.h"
 #include "picture/template_catalog.h"
+#include "picture/user_template_commands.h"
 #include "picture/zoom_rule.h"
 #include "shell/controls.h"
 #include "shell/picture_area.h"
@@ -42,6 +43,8 @@ void OnTemplateSelected(Controls& ui) {
         ui.pictureBox->setBoxHeight(entry.boxHeight);
         RefreshSizeReadouts(ui);
         BringCaptionOntoNewPicture(ui);
+    } else if (index >= 0) {
+        ShowUserTemplate(ui, index);
     }
     // Whatever was selected, the copy and save buttons lose their success texts.
     ui.copyButton->setText(QStringLiteral("复制图片"));

@@ -18,7 +18,9 @@ class MainWindow;
 class PictureBox;
 class PictureMenu;
 class SliderBar;
+class TemplateListFilter;
 class TransLabel;
+class UserTemplates;
 struct ProgramState;
 
 // The 26 controls of the main window, by role; each widget's objectName is its Chinese name.
@@ -56,6 +58,10 @@ struct Controls {
 
     // Not one of the 26: the picture area's right-click menu and its Ctrl+O and Ctrl+V.
     PictureMenu* pictureMenu = nullptr;
+    // Not one of the 26 either: the user's templates after the built-in rows of 列表框1, and
+    // finding a row by typing its name.
+    UserTemplates* userTemplates = nullptr;
+    TemplateListFilter* templateFilter = nullptr;
 };
 
 }  // namespace qc

@@ -7,10 +7,12 @@
 
 #include "caption/caption_handlers.h"
 #include "picture/picture_menu.h"
+#include "picture/template_list_filter.h"
 #include "shell/control_builder.h"
 #include "shell/event_wiring.h"
 #include "shell/group_box.h"
 #include "shell/picture_area.h"
+#include "shell/user_template_wiring.h"
 #include "shell/window_definition.h"
 
 namespace qc {
@@ -35,6 +37,7 @@ MainWindow::MainWindow(ProgramState& state, QWidget* parent)
     BuildControls(this, m_controls);
     m_controls.pictureMenu = new PictureMenu(this);
     WireEvents(m_controls);
+    AttachUserTemplates(m_controls);
     // Esc closes the window whichever control has the focus, so look at keys before any control.
     qApp->installEventFilter(this);
     InitialiseWindow(m_controls);
@@ -88,6 +91,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
             key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
         if (key->key() == Qt::Key_Escape && held == Qt::NoModifier && widget &&
             widget->window() == this) {
+            // In the template list, Esc first clears what was typed to find a row.
+            if (m_controls.templateFilter && m_controls.templateFilter->takeEscape(watched))
+                return true;
             close();
             return true;
         }

@@ -37,11 +37,11 @@ class PictureMenuTest : public testing::Test {
     TestWindow w;
 };
 
-TEST_F(PictureMenuTest, OpensOverThePictureAreaWithTheFourItems) {
+TEST_F(PictureMenuTest, OpensOverThePictureAreaWithItsItems) {
     QStringList texts;
     for (QAction* action : menu()->menu()->actions())
         if (!action->isSeparator()) texts.append(action->text());
-    EXPECT_EQ(texts, QStringList({"打开图片…", "粘贴图片", "适应窗口", "原始大小"}));
+    EXPECT_EQ(texts, QStringList({"打开图片…", "粘贴图片", "适应窗口", "原始大小", "保存为模板…"}));
     EXPECT_EQ(menu()->openAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
     EXPECT_EQ(menu()->pasteAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_V));
 
@@ -68,6 +68,8 @@ TEST_F(PictureMenuTest, ItemsAreGreyedWhenTheyCannotAct) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return menu()->menu()->isVisible(); }));
     EXPECT_FALSE(menu()->pasteAction()->isEnabled());
     EXPECT_FALSE(menu()->fitAction()->isEnabled());  // no picture yet
+    QAction* saveAsTemplate = menu()->menu()->actions().back();
+    EXPECT_FALSE(saveAsTemplate->isEnabled());
     EXPECT_TRUE(menu()->openAction()->isEnabled());
     closeMenu();
 
@@ -79,6 +81,7 @@ TEST_F(PictureMenuTest, ItemsAreGreyedWhenTheyCannotAct) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return menu()->menu()->isVisible(); }));
     EXPECT_TRUE(menu()->pasteAction()->isEnabled());
     EXPECT_TRUE(menu()->fitAction()->isEnabled());
+    EXPECT_TRUE(saveAsTemplate->isEnabled());
     menu()->pasteAction()->trigger();
     closeMenu();
     EXPECT_EQ(w.box()->size(), QSize(30, 20));

@@ -1,0 +1,66 @@
+#include "picture/template_folder_scan.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cstdint>
+#include <span>
+
+#include "base/limits.h"
+#include "picture/formats/picture_kind.h"
+#include "picture/template_names.h"
+
+namespace qc {
+namespace {
+
+bool StartsLikeAPicture(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    // WebP and HEIF are told by their container's header, which lies well within this.
+    const QByteArray head = file.read(4096);
+    return DetectPictureKind({reinterpret_cast<const std::uint8_t*>(head.constData()),
+                              std::size_t(head.size())}) != PictureKind::None;
+}
+
+}  // namespace
+
+QString TemplateNameOf(const QString& path) {
+    const QString fileName = QFileInfo(path).fileName();
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 ? fileName.left(dot) : fileName;
+}
+
+std::vector<TemplateFile> ScanTemplateFolder(const QString& folder,
+                                             const std::atomic<bool>& cancel) {
+    std::vector<TemplateFile> files;
+    const QDir dir(folder);
+    // Hidden entries are left out by the filter, as Files without Hidden lists no dot-files.
+    const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        if (cancel.load(std::memory_order_relaxed)) break;
+        // Links are followed, but only to regular files: a link to a device or pipe is no
+        // picture, and reading one could block.
+        const QFileInfo target(entry.canonicalFilePath());
+        if (!target.isFile() || target.size() <= 0 || target.size() > kMaxPictureFileBytes)
+            continue;
+        if (!StartsLikeAPicture(entry.filePath())) continue;
+        files.push_back({TemplateNameOf(entry.filePath()), entry.filePath()});
+    }
+    auto order = NameOrder::Create();
+    if (order) {
+        std::sort(files.begin(), files.end(), [&](const TemplateFile& a, const TemplateFile& b) {
+            if (a.name == b.name) return a.path < b.path;
+            const QByteArray na = a.name.toUtf8(), nb = b.name.toUtf8();
+            return order->less({na.constData(), std::size_t(na.size())},
+                               {nb.constData(), std::size_t(nb.size())});
+        });
+    } else {
+        std::sort(files.begin(), files.end(), [](const TemplateFile& a, const TemplateFile& b) {
+            return a.name != b.name ? a.name < b.name : a.path < b.path;
+        });
+    }
+    return files;
+}
+
+}  // namespace qc

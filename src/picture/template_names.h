@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "base/result.h"
+
+namespace qc {
+
+// Orders template names as people expect: numbers by their value ("蘑菇头2" before "蘑菇头10")
+// and Chinese by pinyin, through ICU's Chinese collation.
+class NameOrder {
+  public:
+    static Result<NameOrder> Create();
+    NameOrder(NameOrder&&) noexcept;
+    NameOrder& operator=(NameOrder&&) noexcept;
+    ~NameOrder();
+
+    bool less(std::string_view utf8A, std::string_view utf8B) const;
+
+  private:
+    struct Icu;
+    NameOrder();
+    std::unique_ptr<Icu> m_icu;
+};
+
+// The longest file-name stem a template may have, in UTF-8 bytes; room is left for " (9999)"
+// and an extension within the usual 255-byte limit.
+constexpr std::size_t kMaxTemplateNameBytes = 200;
+
+// A template's file-name stem from a name the user typed: path separators and characters other
+// systems refuse become "_", control characters go, surrounding spaces and leading dots go (no
+// hidden files, no "..") and an over-long name is cut at a character boundary. Fails when
+// nothing is left.
+Result<std::string> CleanTemplateName(std::string_view utf8Typed);
+
+}  // namespace qc

@@ -1,0 +1,220 @@
+#include "picture/user_template_commands.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+#include <cstdint>
+#include <span>
+
+#include "base/save_file.h"
+#include "picture/file_drop.h"
+#include "picture/formats/picture_kind.h"
+#include "picture/picture_box.h"
+#include "picture/picture_intake.h"
+#include "picture/qimage_view.h"
+#include "picture/template_names.h"
+#include "picture/user_templates.h"
+#include "shell/controls.h"
+
+namespace qc {
+namespace {
+
+std::span<const std::uint8_t> BytesOf(const QByteArray& bytes) {
+    return {reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())};
+}
+
+const char* ExtensionOf(PictureKind kind) {
+    switch (kind) {
+        case PictureKind::Jpeg:
+            return ".jpg";
+        case PictureKind::Png:
+            return ".png";
+        case PictureKind::Gif:
+            return ".gif";
+        case PictureKind::Bmp:
+            return ".bmp";
+        case PictureKind::Icon:
+            return ".ico";
+        case PictureKind::Cursor:
+            return ".cur";
+        case PictureKind::Pcx8:
+        case PictureKind::Pcx1:
+            return ".pcx";
+        case PictureKind::Webp:
+            return ".webp";
+        case PictureKind::Avif:
+            return ".avif";
+        case PictureKind::Heic:
+            return ".heic";
+        case PictureKind::None:
+            break;
+    }
+    return nullptr;
+}
+
+struct TemplateBytes {
+    QByteArray bytes;
+    QString extension;
+};
+
+// The picture's own file when it came with one, so nothing is encoded again; PNG of the pixels
+// otherwise.
+TemplateBytes BytesToSave(const PictureBox& box) {
+    const QByteArray& own = box.pictureBytes();
+    if (const char* extension = ExtensionOf(DetectPictureKind(BytesOf(own))))
+        return {own, QString::fromLatin1(extension)};
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!ImageView(box.decodedPicture().image).save(&buffer, "PNG")) return {};
+    return {png, QStringLiteral(".png")};
+}
+
+QByteArray FileBytes(const QString& file) {
+    if (file.startsWith(QLatin1Char(':'))) {
+        QFile resource(file);
+        return resource.open(QIODevice::ReadOnly) ? resource.readAll() : QByteArray();
+    }
+    auto bytes = ReadWholeFile(file);
+    return bytes ? *bytes : QByteArray();
+}
+
+// The highlighted row's name when that row is what the box shows, a dated name otherwise.
+QString SuggestedName(UserTemplates& templates, QListWidget& list, const PictureBox& box) {
+    const QList<QListWidgetItem*> selected = list.selectedItems();
+    if (!selected.isEmpty()) {
+        const int row = list.row(selected.front());
+        const QByteArray bytes = FileBytes(templates.fileOfRow(row));
+        if (!bytes.isEmpty() && bytes == box.pictureBytes()) return selected.front()->text();
+    }
+    return QStringLiteral("模板 ") +
+           QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hhmmss"));
+}
+
+QString WhyNotWritten(ErrorKind kind) {
+    switch (kind) {
+        case ErrorKind::FolderReadOnly:
+            return QStringLiteral("模板文件夹是只读的。");
+        case ErrorKind::NoPermission:
+            return QStringLiteral("没有写入模板文件夹的权限。");
+        case ErrorKind::DiskFull:
+            return QStringLiteral("磁盘已满。");
+        case ErrorKind::QuotaUsedUp:
+            return QStringLiteral("磁盘配额已用完。");
+        case ErrorKind::FolderMissing:
+            return QStringLiteral("模板文件夹不存在，也无法创建。");
+        case ErrorKind::NameTooLong:
+            return QStringLiteral("名称太长。");
+        case ErrorKind::TooManyNames:
+            return QStringLiteral("同名的模板太多了。");
+        default:
+            return QStringLiteral("无法写入文件。");
+    }
+}
+
+// Asks until the user gives a name that leaves a usable file name, or cancels.
+std::optional<std::string> AskTemplateName(UserTemplates& templates, QWidget* parent,
+                                           const QString& title, QString name) {
+    for (;;) {
+        const auto typed =
+            templates.dialogs().askName(parent, title, QStringLiteral("模板名称："), name);
+        if (!typed) return std::nullopt;
+        auto cleaned = CleanTemplateName(typed->toUtf8().toStdString());
+        if (cleaned) return *cleaned;
+        templates.dialogs().tell(parent, title, QStringLiteral("请输入模板名称。"));
+        name = *typed;
+    }
+}
+
+}  // namespace
+
+int SaveAsTemplate(UserTemplates& templates, const PictureBox& box, QWidget* parent) {
+    const QString title = QStringLiteral("保存为模板");
+    QListWidget* list = templates.list();
+    if (!box.hasPicture() || !list) return -1;
+    const TemplateBytes file = BytesToSave(box);
+    if (file.bytes.isEmpty()) {
+        templates.dialogs().tell(parent, title, QStringLiteral("无法保存这张图片。"));
+        return -1;
+    }
+    const auto name =
+        AskTemplateName(templates, parent, title, SuggestedName(templates, *list, box));
+    if (!name) return -1;
+    if (!QDir().mkpath(templates.folder())) {
+        templates.dialogs().tell(
+            parent, title,
+            QStringLiteral("模板没有保存：") + WhyNotWritten(ErrorKind::FolderMissing));
+        return -1;
+    }
+    const auto path = SaveNewFile(QFile::encodeName(templates.folder()).toStdString(), *name,
+                                  file.extension.toStdString(), BytesOf(file.bytes));
+    if (!path) {
+        templates.dialogs().tell(
+            parent, title, QStringLiteral("模板没有保存：") + WhyNotWritten(path.errorKind()));
+        return -1;
+    }
+    const int row =
+        templates.insertFile(QFile::decodeName(QByteArray::fromStdString(path.value())));
+    templates.selectRow(row);
+    return row;
+}
+
+void ShowUserTemplate(Controls& ui, int row) {
+    if (!ui.userTemplates) return;
+    const QString path = ui.userTemplates->pathOfRow(row);
+    if (path.isEmpty()) return;
+    auto bytes = ReadWholeFile(path);
+    if (!bytes || !TakePictureBytes(ui, *bytes)) ui.userTemplates->markBroken(row);
+}
+
+void RenameUserTemplate(UserTemplates& templates, int row, QWidget* parent) {
+    const QString title = QStringLiteral("重命名模板");
+    const QString path = templates.pathOfRow(row);
+    if (path.isEmpty()) return;
+    const QString oldName = TemplateNameOf(path);
+    const auto name = AskTemplateName(templates, parent, title, oldName);
+    if (!name || QString::fromStdString(*name) == oldName) return;
+    const QString fileName = QFileInfo(path).fileName();
+    const QString extension = fileName.mid(oldName.size());
+    const auto target = UniqueSavePath(QFile::encodeName(templates.folder()).toStdString(), *name,
+                                       QFile::encodeName(extension).toStdString());
+    const QString newPath =
+        target ? QFile::decodeName(QByteArray::fromStdString(target.value())) : QString();
+    // QFile::rename never replaces a file that took the name meanwhile.
+    if (newPath.isEmpty() || !QFile::rename(path, newPath)) {
+        templates.dialogs().tell(
+            parent, title,
+            QStringLiteral("无法重命名“%1”：").arg(oldName) +
+                WhyNotWritten(target ? ErrorKind::CannotWrite : target.errorKind()));
+        return;
+    }
+    QListWidget* list = templates.list();
+    const bool wasSelected = list && list->item(row)->isSelected();
+    templates.removeFile(path);
+    const int newRow = templates.insertFile(newPath);
+    if (wasSelected) templates.selectRow(newRow);
+}
+
+void DeleteUserTemplate(UserTemplates& templates, int row, QWidget* parent) {
+    const QString title = QStringLiteral("删除模板");
+    const QString path = templates.pathOfRow(row);
+    if (path.isEmpty()) return;
+    const QString name = TemplateNameOf(path);
+    if (!templates.dialogs().confirm(parent, title,
+                                     QStringLiteral("要把模板“%1”移到回收站吗？").arg(name)))
+        return;
+    QFile file(path);
+    if (!file.moveToTrash()) {
+        templates.dialogs().tell(
+            parent, title,
+            QStringLiteral("无法把模板“%1”移到回收站（这里可能没有可用的回收站），模板没有删除。")
+                .arg(name));
+        return;
+    }
+    templates.removeFile(path);
+}
+
+}  // namespace qc

@@ -1,0 +1,179 @@
+#include "picture/user_templates.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QWidget>
+
+#include "picture/template_catalog.h"
+
+namespace qc {
+namespace {
+
+constexpr int kPathRole = Qt::UserRole + 1;
+// Saves and copies into the folder come as a burst of changes; one read after they settle.
+constexpr int kRescanDelayMs = 150;
+
+}  // namespace
+
+UserTemplates::UserTemplates(QListWidget* list, QString folder, QObject* parent)
+    : QObject(parent),
+      m_list(list),
+      m_folder(std::move(folder)),
+      m_builtInRows(int(TemplateCatalog().size())),
+      m_dialogs(TemplateDialogs::Platform()),
+      m_cancel(std::make_shared<std::atomic<bool>>(false)) {
+    m_pool.setMaxThreadCount(1);
+    m_rescan.setSingleShot(true);
+    m_rescan.setInterval(kRescanDelayMs);
+    connect(&m_rescan, &QTimer::timeout, this, &UserTemplates::reload);
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, &m_rescan,
+            qOverload<>(&QTimer::start));
+}
+
+UserTemplates::~UserTemplates() {
+    m_cancel->store(true);
+    m_pool.waitForDone();
+}
+
+QString UserTemplates::DefaultFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/quipcanvas/templates");
+}
+
+void UserTemplates::loadAfterFirstPaint(QWidget* window) {
+    m_firstPaintWindow = window;
+    window->installEventFilter(this);
+}
+
+bool UserTemplates::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_firstPaintWindow && event->type() == QEvent::Paint) {
+        m_firstPaintWindow->removeEventFilter(this);
+        m_firstPaintWindow = nullptr;
+        // Queued, so the first frame is on screen before any work on the folder begins.
+        QMetaObject::invokeMethod(this, &UserTemplates::reload, Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void UserTemplates::watchFolder() {
+    if (!m_watcher.directories().isEmpty()) m_watcher.removePaths(m_watcher.directories());
+    // A folder that does not exist yet cannot be watched; its nearest existing parent tells
+    // when it is made.
+    QString watched = m_folder;
+    for (int up = 0; up < 3 && !QFileInfo(watched).isDir(); ++up)
+        watched = QFileInfo(watched).absolutePath();
+    if (QFileInfo(watched).isDir()) m_watcher.addPath(watched);
+}
+
+void UserTemplates::reload() {
+    watchFolder();
+    // The previous scan's results would be stale; stop it where it is.
+    m_cancel->store(true);
+    m_cancel = std::make_shared<std::atomic<bool>>(false);
+    const quint64 generation = ++m_generation;
+    m_pool.start([this, folder = m_folder, cancel = m_cancel, generation] {
+        std::vector<TemplateFile> files = ScanTemplateFolder(folder, *cancel);
+        if (cancel->load()) return;
+        QMetaObject::invokeMethod(
+            this, [this, files = std::move(files), generation] { applyScan(files, generation); },
+            Qt::QueuedConnection);
+    });
+}
+
+QListWidgetItem* UserTemplates::makeItem(const TemplateFile& file) const {
+    auto* item = new QListWidgetItem(file.name);
+    item->setData(kPathRole, file.path);
+    if (m_list && m_list->count() > 0) item->setSizeHint(m_list->item(0)->sizeHint());
+    if (m_broken.contains(file.path)) item->setFlags(item->flags() & ~Qt::ItemIsEnabled);
+    return item;
+}
+
+QString UserTemplates::selectedPath() const {
+    const QList<QListWidgetItem*> selected = m_list->selectedItems();
+    return selected.isEmpty() ? QString() : selected.front()->data(kPathRole).toString();
+}
+
+void UserTemplates::selectRow(int row) {
+    if (!m_list || row < 0 || row >= m_list->count()) return;
+    m_list->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+    m_list->scrollToItem(m_list->item(row));
+}
+
+void UserTemplates::applyScan(const std::vector<TemplateFile>& files, quint64 generation) {
+    if (generation != m_generation || !m_list) return;
+    m_loaded = true;
+    const QString selected = selectedPath();
+    const int scrolled = m_list->verticalScrollBar()->value();
+    m_list->setUpdatesEnabled(false);
+    while (m_list->count() > m_builtInRows) delete m_list->takeItem(m_list->count() - 1);
+    for (const TemplateFile& file : files) m_list->addItem(makeItem(file));
+    if (!selected.isEmpty()) selectRow(rowOfPath(selected));
+    m_list->verticalScrollBar()->setValue(scrolled);
+    m_list->setUpdatesEnabled(true);
+    emit rowsChanged();
+}
+
+QString UserTemplates::pathOfRow(int row) const {
+    if (!m_list || row < m_builtInRows || row >= m_list->count()) return {};
+    return m_list->item(row)->data(kPathRole).toString();
+}
+
+QString UserTemplates::fileOfRow(int row) const {
+    const auto catalog = TemplateCatalog();
+    if (row >= 0 && std::size_t(row) < catalog.size())
+        return QString::fromUtf8(catalog[std::size_t(row)].resource);
+    return pathOfRow(row);
+}
+
+int UserTemplates::rowOfPath(const QString& path) const {
+    if (!m_list || path.isEmpty()) return -1;
+    for (int row = m_builtInRows; row < m_list->count(); ++row)
+        if (m_list->item(row)->data(kPathRole).toString() == path) return row;
+    return -1;
+}
+
+int UserTemplates::insertFile(const QString& path) {
+    if (!m_list) return -1;
+    removeFile(path);
+    m_broken.remove(path);
+    if (!m_order) {
+        auto order = NameOrder::Create();
+        if (order) m_order.emplace(std::move(order.value()));
+    }
+    const TemplateFile file{TemplateNameOf(path), path};
+    const QByteArray name = file.name.toUtf8();
+    int row = m_builtInRows;
+    while (row < m_list->count()) {
+        const QByteArray other = m_list->item(row)->text().toUtf8();
+        const bool before = m_order ? m_order->less({name.constData(), std::size_t(name.size())},
+                                                    {other.constData(), std::size_t(other.size())})
+                                    : file.name < m_list->item(row)->text();
+        if (before) break;
+        ++row;
+    }
+    m_list->insertItem(row, makeItem(file));
+    emit rowsChanged();
+    return row;
+}
+
+void UserTemplates::removeFile(const QString& path) {
+    const int row = rowOfPath(path);
+    if (row < 0) return;
+    delete m_list->takeItem(row);
+    emit rowsChanged();
+}
+
+void UserTemplates::markBroken(int row) {
+    const QString path = pathOfRow(row);
+    if (path.isEmpty()) return;
+    m_broken.insert(path);
+    QListWidgetItem* item = m_list->item(row);
+    item->setSelected(false);
+    item->setFlags(item->flags() & ~Qt::ItemIsEnabled);
+}
+
+}  // namespace qc

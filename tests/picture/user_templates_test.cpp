@@ -1,0 +1,340 @@
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QHelpEvent>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <memory>
+#include <optional>
+
+#include "picture/drop_target.h"
+#include "picture/paste_fixtures.h"
+#include "picture/picture_menu.h"
+#include "picture/template_list_filter.h"
+#include "picture/template_list_menu.h"
+#include "picture/template_thumbnail_tip.h"
+#include "picture/user_templates.h"
+
+namespace qc {
+namespace {
+
+using test::TestWindow;
+constexpr int kBuiltIn = 38;
+
+// The user's data folder in a temporary place, set before the window asks where it is.
+struct TempDataHome {
+    TempDataHome() {
+        test::WidgetTestApp();
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dir.path()));
+    }
+    ~TempDataHome() { qunsetenv("XDG_DATA_HOME"); }
+    QTemporaryDir dir;
+};
+
+QByteArray Read(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class UserTemplatesTest : public testing::Test {
+  protected:
+    QString folder() const { return m_home.dir.path() + QStringLiteral("/quipcanvas/templates"); }
+    QString WriteInFolder(const QString& name, const QByteArray& bytes) {
+        const QString path = folder() + QLatin1Char('/') + name;
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly)) file.write(bytes);
+        return path;
+    }
+
+    // The window as the program shows it, with its dialogs answered by the test; waits for the
+    // folder to have been read.
+    void open() {
+        m_window = std::make_unique<TestWindow>();
+        TemplateDialogs& dialogs = templates()->dialogs();
+        dialogs.askName = [this](QWidget*, const QString&, const QString&, const QString& text) {
+            m_prefilled.append(text);
+            return m_answer;
+        };
+        dialogs.confirm = [this](QWidget*, const QString&, const QString&) { return m_confirm; };
+        dialogs.tell = [this](QWidget*, const QString&, const QString& text) {
+            m_told.append(text);
+        };
+        ASSERT_TRUE(QTest::qWaitFor([&] { return templates()->loaded(); }));
+    }
+
+    TestWindow& w() { return *m_window; }
+    UserTemplates* templates() { return w().ui().userTemplates; }
+    QListWidget* list() { return w().ui().templateList; }
+    QStringList userRows() {
+        QStringList names;
+        for (int row = kBuiltIn; row < list()->count(); ++row)
+            names.append(list()->item(row)->text());
+        return names;
+    }
+    QStringList shownRows() {
+        QStringList names;
+        for (int row = 0; row < list()->count(); ++row)
+            if (!list()->isRowHidden(row)) names.append(list()->item(row)->text());
+        return names;
+    }
+    int selectedRow() {
+        const auto selected = list()->selectedItems();
+        return selected.isEmpty() ? -1 : list()->row(selected.front());
+    }
+    // A left click on a row, as the list receives it from the pointer.
+    void click(int row) {
+        const QPoint at = list()->visualItemRect(list()->item(row)).center();
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            const Qt::MouseButtons held =
+                type == QEvent::MouseButtonPress ? Qt::MouseButtons(Qt::LeftButton) : Qt::NoButton;
+            QMouseEvent event(type, at, list()->viewport()->mapToGlobal(at), Qt::LeftButton, held,
+                              {});
+            QApplication::sendEvent(list()->viewport(), &event);
+        }
+    }
+    void saveAsTemplate() {
+        for (QAction* action : w().ui().pictureMenu->menu()->actions())
+            if (action->text() == QStringLiteral("保存为模板…")) return action->trigger();
+        ADD_FAILURE() << "no 保存为模板… in the picture menu";
+    }
+
+    TempDataHome m_home;
+    std::unique_ptr<TestWindow> m_window;
+    std::optional<QString> m_answer;
+    bool m_confirm = true;
+    QStringList m_prefilled;
+    QStringList m_told;
+};
+
+TEST_F(UserTemplatesTest, FolderPicturesFollowTheBuiltInsAndSelectingTheGifPlaysIt) {
+    QDir().mkpath(folder());
+    WriteInFolder(QStringLiteral("蘑菇10.png"), test::PngOf(40, 30));
+    WriteInFolder(QStringLiteral("蘑菇9.gif"), test::AnimatedGifOf(30, 20));
+    WriteInFolder(QStringLiteral("乱码.jpg"), QByteArray("this is no picture at all, only text"));
+    WriteInFolder(QStringLiteral("阿狗.png"), test::PngOf(40, 30).left(60));  // cut short
+    WriteInFolder(QStringLiteral(".藏起来.png"), test::PngOf(10, 10));
+    QDir().mkpath(folder() + QStringLiteral("/文件夹.png"));
+    open();
+
+    // The built-ins untouched, then the pictures by pinyin and number; text is no picture.
+    EXPECT_EQ(list()->item(27)->text(), QStringLiteral("熊猫头1"));
+    EXPECT_EQ(userRows(), QStringList({"阿狗", "蘑菇9", "蘑菇10"}));
+
+    click(kBuiltIn + 1);
+    EXPECT_EQ(w().box()->size(), QSize(30, 20));
+    EXPECT_EQ(w().ui().widthReadout->text(), QStringLiteral("图片宽度：30"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w().box()->isAnimating(); }));
+    EXPECT_EQ(selectedRow(), kBuiltIn + 1);
+
+    // The cut-short file greys when it fails to read, quietly, and the GIF stays.
+    const QByteArray gif = w().box()->pictureBytes();
+    click(kBuiltIn);
+    EXPECT_EQ(w().box()->pictureBytes(), gif);
+    EXPECT_EQ(w().box()->size(), QSize(30, 20));
+    EXPECT_FALSE(list()->item(kBuiltIn)->flags() & Qt::ItemIsEnabled);
+    EXPECT_EQ(selectedRow(), -1);
+    EXPECT_TRUE(m_told.isEmpty());
+}
+
+TEST_F(UserTemplatesTest, FilesAddedOrRemovedWhileRunningShowUpOrGo) {
+    open();  // the folder does not exist yet
+    EXPECT_TRUE(userRows().isEmpty());
+    QDir().mkpath(folder());
+    const QString path = WriteInFolder(QStringLiteral("新来的.png"), test::PngOf(8, 8));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return userRows() == QStringList({"新来的"}); }));
+    QFile::remove(path);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return userRows().isEmpty(); }));
+}
+
+TEST_F(UserTemplatesTest, SaveAsTemplateWritesTheDroppedBytesUnderAFreeName) {
+    open();
+    QTemporaryDir elsewhere;
+    const QByteArray jpeg = test::JpegOf(50, 40);
+    const QString dropped = test::WriteFile(elsewhere, QStringLiteral("photo.jpg"), jpeg);
+    emit w().ui().dropTarget->fileReceived(dropped);
+    ASSERT_EQ(w().box()->size(), QSize(50, 40));
+
+    m_answer = QStringLiteral("我的模板");
+    saveAsTemplate();
+    ASSERT_EQ(m_prefilled.size(), 1);
+    EXPECT_TRUE(m_prefilled.front().startsWith(QStringLiteral("模板 ")))
+        << m_prefilled.front().toStdString();
+    EXPECT_EQ(Read(folder() + QStringLiteral("/我的模板.jpg")), jpeg);
+    saveAsTemplate();
+    EXPECT_EQ(Read(folder() + QStringLiteral("/我的模板 (2).jpg")), jpeg);
+    EXPECT_EQ(Read(folder() + QStringLiteral("/我的模板.jpg")), jpeg);
+    ASSERT_EQ(selectedRow(), kBuiltIn + 1);
+    EXPECT_EQ(list()->item(selectedRow())->text(), QStringLiteral("我的模板 (2)"));
+    EXPECT_TRUE(m_told.isEmpty());
+
+    // A typed path cannot lead out of the folder.
+    m_answer = QStringLiteral("../../逃出去");
+    saveAsTemplate();
+    EXPECT_EQ(Read(folder() + QStringLiteral("/_.._逃出去.jpg")), jpeg);
+    EXPECT_FALSE(QFile::exists(m_home.dir.path() + QStringLiteral("/逃出去.jpg")));
+
+    // Cancelled: nothing written.
+    m_answer.reset();
+    saveAsTemplate();
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files).size(), 3);
+}
+
+TEST_F(UserTemplatesTest, SaveAsTemplateOfABuiltInRowWritesItsJpegUnderItsName) {
+    open();
+    click(27);
+    int asked = 0;
+    templates()->dialogs().askName = [&](QWidget*, const QString&, const QString&,
+                                         const QString& text) -> std::optional<QString> {
+        m_prefilled.append(text);
+        // A blank name is refused and asked for again.
+        return QString::fromUtf8(++asked == 1 ? " " : "熊猫头1");
+    };
+    saveAsTemplate();
+    EXPECT_EQ(m_prefilled.front(), QStringLiteral("熊猫头1"));
+    EXPECT_EQ(m_told.size(), 1);  // the refusal says why
+    QFile resource(QStringLiteral(":/templates/27.jpg"));
+    ASSERT_TRUE(resource.open(QIODevice::ReadOnly));
+    EXPECT_EQ(Read(folder() + QStringLiteral("/熊猫头1.jpg")), resource.readAll());
+}
+
+// Chinese arrives through the input method, letters as keys.
+void Type(QListWidget* list, const QString& text) {
+    if (text.front().unicode() > 0x7F) {
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QApplication::sendEvent(list, &event);
+    } else {
+        QTest::keyClicks(list, text);
+    }
+}
+
+TEST_F(UserTemplatesTest, TypingInTheListFindsRowsByCharactersAndPinyin) {
+    QDir().mkpath(folder());
+    WriteInFolder(QStringLiteral("熊猫头 自己的.png"), test::PngOf(12, 12));
+    open();
+    list()->setFocus(Qt::TabFocusReason);
+    auto* filter = w().ui().templateFilter;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return filter->pinyinReady(); }, 20000));
+    click(27);
+    const QByteArray shown = w().box()->pictureBytes();
+    const QStringList pandaHeads{"熊猫头1", "熊猫头2", "熊猫头3", "熊猫头 自己的"};
+    const QStringList pandas{"熊猫1", "熊猫2", "熊猫3", "熊猫4", "熊猫5", "熊猫6"};
+
+    struct Case {
+        const char* typed;
+        QStringList shown;
+        int highlighted;  // the row highlighted after typing, −1 none
+    };
+    const Case cases[] = {
+        {"熊猫", QStringList(pandas) << pandaHeads.mid(0, 3) << pandaHeads.back(), 27},
+        {"xm", QStringList(pandas) << pandaHeads.mid(0, 3) << pandaHeads.back(), 27},
+        {"xiongmao", QStringList(pandas) << pandaHeads.mid(0, 3) << pandaHeads.back(), 27},
+        {"xmt", pandaHeads, 27},
+        {"mgt",
+         {"蘑菇头1", "蘑菇头2", "蘑菇头3", "蘑菇头4", "蘑菇头5", "蘑菇头6", "蘑菇头7", "蘑菇头8",
+          "蘑菇头9", "蘑菇头10", "蘑菇头11"},
+         -1},
+        {"k", {}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Type(list(), QString::fromUtf8(c.typed));
+        EXPECT_EQ(shownRows(), c.shown);
+        EXPECT_EQ(selectedRow(), c.highlighted);
+        // Narrowing never changes the picture.
+        EXPECT_EQ(w().box()->pictureBytes(), shown);
+        EXPECT_EQ(w().box()->size(), QSize(400, 400));
+        // Esc in the list clears the typing, not the window.
+        QTest::keyClick(list(), Qt::Key_Escape);
+        EXPECT_TRUE(w().window.isVisible());
+        EXPECT_EQ(shownRows().size(), list()->count());
+        if (c.highlighted < 0) click(27);
+    }
+
+    // From nothing highlighted, Down takes the first row shown, and the picture follows it.
+    Type(list(), QStringLiteral("mgt"));
+    QTest::keyClick(list(), Qt::Key_Down);
+    EXPECT_EQ(selectedRow(), 17);
+    EXPECT_EQ(w().box()->size(), QSize(290, 265));
+
+    // Backspace back to nothing shows every row again; Esc then closes the window.
+    QTest::keyClick(list(), Qt::Key_Backspace);
+    EXPECT_EQ(filter->text(), QStringLiteral("mg"));
+    QTest::keyClick(list(), Qt::Key_Backspace);
+    QTest::keyClick(list(), Qt::Key_Backspace);
+    EXPECT_FALSE(filter->active());
+    EXPECT_EQ(shownRows().size(), list()->count());
+    EXPECT_EQ(selectedRow(), 17);
+    QTest::keyClick(list(), Qt::Key_Escape);
+    EXPECT_FALSE(w().window.isVisible());
+}
+
+TEST_F(UserTemplatesTest, UserRowsRenameAndGoToTheTrashBuiltInRowsOfferNothing) {
+    QDir().mkpath(folder());
+    const QString first = WriteInFolder(QStringLiteral("甲.png"), test::PngOf(12, 12));
+    open();
+    auto* menu = list()->findChild<TemplateListMenu*>();
+    ASSERT_TRUE(menu);
+    EXPECT_FALSE(menu->openFor(27, QPoint(10, 10)));
+
+    click(kBuiltIn);
+    ASSERT_TRUE(menu->openFor(kBuiltIn, QPoint(10, 10)));
+    m_answer = QStringLiteral("乙/丙");
+    menu->renameAction()->trigger();
+    menu->menu()->hide();
+    const QString renamed = folder() + QStringLiteral("/乙_丙.png");
+    EXPECT_FALSE(QFile::exists(first));
+    EXPECT_TRUE(QFile::exists(renamed));
+    EXPECT_EQ(userRows(), QStringList({"乙_丙"}));
+    EXPECT_EQ(selectedRow(), kBuiltIn);  // the highlight follows the file
+
+    m_confirm = false;
+    ASSERT_TRUE(menu->openFor(kBuiltIn, QPoint(10, 10)));
+    menu->deleteAction()->trigger();
+    EXPECT_TRUE(QFile::exists(renamed));
+
+    m_confirm = true;
+    menu->deleteAction()->trigger();
+    menu->menu()->hide();
+    EXPECT_FALSE(QFile::exists(renamed));
+    EXPECT_TRUE(userRows().isEmpty());
+    EXPECT_TRUE(QFile::exists(m_home.dir.path() + QStringLiteral("/Trash/files/乙_丙.png")));
+    EXPECT_TRUE(m_told.isEmpty());
+}
+
+TEST_F(UserTemplatesTest, HoveringARowShowsASmallPictureOfIt) {
+    QDir().mkpath(folder());
+    WriteInFolder(QStringLiteral("小图.gif"), test::AnimatedGifOf(30, 20));
+    WriteInFolder(QStringLiteral("坏图.png"), test::PngOf(40, 30).left(60));
+    open();
+    auto* tip = list()->findChild<TemplateThumbnailTip*>();
+    ASSERT_TRUE(tip);
+    auto hover = [&](int row) {
+        const QPoint at = list()->visualItemRect(list()->item(row)).center();
+        QHelpEvent event(QEvent::ToolTip, at, list()->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list()->viewport(), &event);
+    };
+    list()->scrollToItem(list()->item(27));
+    hover(27);
+    ASSERT_TRUE(tip->popup()->isVisible());
+    EXPECT_EQ(tip->popup()->pixmap().size(), QSize(96, 96));  // 400 × 400 made small
+    const int gifRow = kBuiltIn + 1;
+    list()->scrollToItem(list()->item(gifRow));
+    hover(gifRow);
+    EXPECT_EQ(tip->popup()->pixmap().size(), QSize(30, 20));  // small already
+    hover(kBuiltIn);
+    EXPECT_TRUE(tip->popup()->pixmap().isNull());
+    EXPECT_EQ(tip->popup()->text(), QStringLiteral("无法读取这张图片"));
+    EXPECT_FALSE(list()->item(kBuiltIn)->flags() & Qt::ItemIsEnabled);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(list()->viewport(), &leave);
+    EXPECT_FALSE(tip->popup()->isVisible());
+}
+
+}  // namespace
+}  // namespace qc
