@@ -4,6 +4,7 @@
 
 #include "bmp_test_tools.h"
 #include "picture/formats/bmp_reader.h"
+#include "picture/formats/picture_decoder.h"
 
 // The fixtures name only the header fields they care about and leave the rest at their defaults.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -244,7 +245,8 @@ class BmpDecode : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(BmpDecode, GivesTheExpectedPixels) {
     const DecodeCase& c = GetParam();
-    auto picture = ReadBmp(c.file.build());
+    // Through the format table, which gives the picture its kind.
+    auto picture = DecodePicture(c.file.build());
     ASSERT_TRUE(picture) << picture.error();
     EXPECT_EQ(picture->kind, PictureKind::Bmp);
     ASSERT_EQ(picture->width(), c.width);

@@ -3,6 +3,7 @@
 
 #include "bmp_test_tools.h"
 #include "picture/formats/icon_reader.h"
+#include "picture/formats/picture_decoder.h"
 
 namespace qc::test {
 namespace {
@@ -183,14 +184,20 @@ Bytes TinyPng() {
     return png;
 }
 
+// The kind comes from the file's directory, not from the PNG reader that reads its image.
 TEST(IconPng, PngEntryIsReadWithItsOwnSize) {
-    auto picture = ReadIcon(IconFile({{16, 0, Swatch(kRed)}, {0, 0, TinyPng()}}));
+    Bytes file = IconFile({{16, 0, Swatch(kRed)}, {0, 0, TinyPng()}});
+    auto picture = DecodePicture(file);
     ASSERT_TRUE(picture) << picture.error();
     EXPECT_EQ(picture->kind, PictureKind::Icon);
     ASSERT_EQ(picture->width(), 3);
     ASSERT_EQ(picture->height(), 2);
     EXPECT_EQ(picture->image.pixels()[0], kRed);
     EXPECT_EQ(picture->image.pixels()[1] >> 24, 128u);
+    file[2] = 2;
+    auto cursor = DecodePicture(file);
+    ASSERT_TRUE(cursor) << cursor.error();
+    EXPECT_EQ(cursor->kind, PictureKind::Cursor);
 }
 
 struct BadCase {
