@@ -4,6 +4,7 @@
 #include "bmp_test_tools.h"
 #include "picture/formats/icon_reader.h"
 #include "picture/formats/picture_decoder.h"
+#include "reader_harness.h"
 
 namespace qc::test {
 namespace {
@@ -200,13 +201,6 @@ TEST(IconPng, PngEntryIsReadWithItsOwnSize) {
     EXPECT_EQ(cursor->kind, PictureKind::Cursor);
 }
 
-struct BadCase {
-    const char* name;
-    Bytes file;
-    const char* reason;
-    friend void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
-};
-
 std::vector<BadCase> BadCases() {
     const Bytes good = IconFile({{32, 0, Swatch(kRed)}});
     auto patched = [&](std::size_t at, std::uint32_t value) {
@@ -236,16 +230,7 @@ std::vector<BadCase> BadCases() {
     };
 }
 
-class IconRefuses : public ::testing::TestWithParam<BadCase> {};
-
-TEST_P(IconRefuses, GivesNoPictureForTheRightReason) {
-    auto picture = ReadIcon(GetParam().file);
-    ASSERT_FALSE(picture);
-    EXPECT_NE(picture.error().find(GetParam().reason), std::string::npos) << picture.error();
-}
-
-INSTANTIATE_TEST_SUITE_P(Icon, IconRefuses, ::testing::ValuesIn(BadCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+QC_READER_REFUSES(Icon, ReadIcon, BadCases());
 
 TEST(IconDamage, EveryCutAndBitFlipOfEveryFixtureDecodesOrFailsCleanly) {
     for (const DecodeCase& c : DecodeCases()) {
