@@ -1,10 +1,6 @@
-#include <cstddef>
-#include <cstdint>
-#include <span>
-
 #include <cstdlib>
 
-#include "picture/formats/gif_animation.h"
+#include "fuzz_reader.h"
 #include "picture/formats/gif_frame_stream.h"
 #include "picture/formats/gif_reader.h"
 
@@ -13,21 +9,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size >= 10 && std::size_t(data[6] | data[7] << 8) * std::size_t(data[8] | data[9] << 8) >
                           (std::size_t(1) << 18))
         return 0;
-    auto picture = qc::ReadGif(std::span<const std::uint8_t>(data, size));
+    const std::span<const std::uint8_t> bytes(data, size);
+    auto picture = qc::ReadGif(bytes);
     if (!picture) return 0;
-    // Touch every pixel so a short allocation shows up under the address sanitizer.
-    const qc::Bitmap& image = picture->image;
-    volatile std::uint32_t sum = 0;
-    for (std::size_t i = 0; i < image.pixelCount(); ++i) sum = sum + image.pixels()[i];
-    // Play every frame once and wrap.
-    if (picture->animation) {
-        auto canvas = qc::GifCanvas::Create(picture->animation, 0x808080);
-        if (canvas)
-            for (std::size_t i = 0; i <= picture->animation->frames().size(); ++i)
-                canvas->advance();
-    }
+    qc::UseAll(*picture);
     // The frame stream the export reads must give the same frames as the whole-file reader.
-    auto stream = qc::GifFrameStream::FromBytes(std::span<const std::uint8_t>(data, size), 0);
+    auto stream = qc::GifFrameStream::FromBytes(bytes, 0);
     if (!stream) std::abort();
     std::size_t frames = 0;
     while (stream->next()) ++frames;

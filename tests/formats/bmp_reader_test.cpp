@@ -4,6 +4,8 @@
 
 #include "bmp_test_tools.h"
 #include "picture/formats/bmp_reader.h"
+#include "picture/formats/picture_decoder.h"
+#include "reader_harness.h"
 
 // The fixtures name only the header fields they care about and leave the rest at their defaults.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -244,7 +246,8 @@ class BmpDecode : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(BmpDecode, GivesTheExpectedPixels) {
     const DecodeCase& c = GetParam();
-    auto picture = ReadBmp(c.file.build());
+    // Through the format table, which gives the picture its kind.
+    auto picture = DecodePicture(c.file.build());
     ASSERT_TRUE(picture) << picture.error();
     EXPECT_EQ(picture->kind, PictureKind::Bmp);
     ASSERT_EQ(picture->width(), c.width);
@@ -255,13 +258,6 @@ TEST_P(BmpDecode, GivesTheExpectedPixels) {
 
 INSTANTIATE_TEST_SUITE_P(Bmp, BmpDecode, ::testing::ValuesIn(DecodeCases()),
                          [](const auto& info) { return std::string(info.param.name); });
-
-struct BadCase {
-    const char* name;
-    Bytes file;
-    const char* reason;
-    friend void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
-};
 
 BmpFile Plain24(int width, int height) {
     BmpFile f{.width = width, .height = height};
@@ -346,16 +342,7 @@ std::vector<BadCase> BadCases() {
     };
 }
 
-class BmpRefuses : public ::testing::TestWithParam<BadCase> {};
-
-TEST_P(BmpRefuses, GivesNoPictureForTheRightReason) {
-    auto picture = ReadBmp(GetParam().file);
-    ASSERT_FALSE(picture);
-    EXPECT_NE(picture.error().find(GetParam().reason), std::string::npos) << picture.error();
-}
-
-INSTANTIATE_TEST_SUITE_P(Bmp, BmpRefuses, ::testing::ValuesIn(BadCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+QC_READER_REFUSES(Bmp, ReadBmp, BadCases());
 
 TEST(BmpDamage, EveryCutAndBitFlipOfEveryFixtureDecodesOrFailsCleanly) {
     for (const DecodeCase& c : DecodeCases()) {
@@ -367,10 +354,7 @@ TEST(BmpDamage, EveryCutAndBitFlipOfEveryFixtureDecodesOrFailsCleanly) {
 TEST(BmpDamage, UncompressedFileCutAnywhereInItsPixelsFails) {
     const Bytes file = Plain24(7, 5).build();
     // The last three bytes are the last row's padding, which may be missing.
-    for (std::size_t n = 54; n + 3 < file.size(); ++n) {
-        const Bytes cut(file.begin(), file.begin() + std::ptrdiff_t(n));
-        EXPECT_FALSE(ReadBmp(cut)) << n;
-    }
+    ExpectCutsRefused(file, ReadBmp, 54, file.size() - 3);
 }
 
 }  // namespace

@@ -1,27 +1,23 @@
 #pragma once
 
-// Helpers shared by the BMP, icon and PCX reader tests: little-endian byte building, a
-// damage sweep, and ImageMagick as a reference decoder.
+// Helpers shared by the reader tests: little-endian byte building, and ImageMagick and netpbm
+// as reference decoders.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <span>
 #include <string>
 #include <vector>
 
-#include "base/result.h"
+#include "base/bitmap.h"
 #include "external_tools.h"
-#include "picture/formats/decoded_picture.h"
+#include "scratch_dir.h"
 
 namespace qc::test {
 
 using Bytes = std::vector<std::uint8_t>;
-using Reader = Result<DecodedPicture> (*)(std::span<const std::uint8_t>);
 
 inline void Put16(Bytes& b, std::uint32_t v) {
     b.push_back(std::uint8_t(v));
@@ -39,49 +35,6 @@ inline void Append(Bytes& b, const Bytes& more) {
 inline std::vector<std::uint32_t> PixelsOf(const Bitmap& bitmap) {
     return {bitmap.pixels(), bitmap.pixels() + bitmap.pixelCount()};
 }
-
-// Cuts the file at every length and flips bits all over it: the reader must return, either
-// way, without touching memory it does not own (the ASan build checks that part).
-inline void DamageSweep(const Bytes& file, Reader read) {
-    for (std::size_t n = 0; n < file.size(); ++n) {
-        // A copy of exactly n bytes, so a read past its end is a heap overflow ASan reports.
-        const Bytes shorter(file.begin(), file.begin() + std::ptrdiff_t(n));
-        auto cut = read(shorter);
-        if (cut) {
-            ASSERT_GT(cut->width(), 0);
-        }
-    }
-    Bytes flipped = file;
-    for (std::size_t i = 0; i < flipped.size(); ++i) {
-        for (int bit : {0, 3, 7}) {
-            flipped[i] ^= std::uint8_t(1 << bit);
-            auto result = read(flipped);
-            if (result) {
-                ASSERT_FALSE(result->image.isNull());
-            }
-            flipped[i] ^= std::uint8_t(1 << bit);
-        }
-    }
-}
-
-inline Bytes ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-// A scratch folder for one test, removed with it.
-class ScratchDir {
-  public:
-    ScratchDir() {
-        char name[] = "/tmp/qc-formats-XXXXXX";
-        m_path = mkdtemp(name);
-    }
-    ~ScratchDir() { std::filesystem::remove_all(m_path); }
-    std::filesystem::path operator/(const std::string& name) const { return m_path / name; }
-
-  private:
-    std::filesystem::path m_path;
-};
 
 inline bool RunQuietly(const std::string& command) {
     return std::system(("( " + command + " ) >/dev/null 2>&1").c_str()) == 0;

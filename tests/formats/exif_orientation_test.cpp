@@ -8,13 +8,8 @@
 #include "picture/formats/exif_orientation.h"
 #include "picture/formats/jpeg_reader.h"
 
-namespace qc {
+namespace qc::test {
 namespace {
-
-using test::Bytes;
-using test::ReadFile;
-using test::RunQuietly;
-using test::ScratchDir;
 
 // The stored pixels of a decoded picture as raw RGBA, for ImageMagick to turn.
 void WriteRgba(const Bitmap& image, const std::string& path) {
@@ -34,32 +29,31 @@ void WriteRgba(const Bitmap& image, const std::string& path) {
 TEST(ExifOrientation, EveryOrientationDecodesUpright) {
     QC_REQUIRE_TOOLS("convert", "exiftool");
     ScratchDir dir;
-    auto path = [&](const std::string& name) { return (dir / name).string(); };
     // Not square, and no two corners alike, so every turn and mirror shows.
     ASSERT_TRUE(
         RunQuietly("convert -size 37x21 gradient:red-blue -fill yellow -draw "
                    "'rectangle 0,0 5,3' -fill green -draw 'rectangle 30,15 36,20' "
                    "-quality 92 " +
-                   path("base.jpg")));
-    auto stored = ReadJpeg(ReadFile(path("base.jpg")));
+                   dir.path("base.jpg")));
+    auto stored = ReadJpeg(ReadFile(dir.path("base.jpg")));
     ASSERT_TRUE(stored.ok()) << stored.error();
-    WriteRgba(stored->image, path("stored.rgba"));
+    WriteRgba(stored->image, dir.path("stored.rgba"));
     const char* names[] = {"",        "TopLeft",  "TopRight",    "BottomRight", "BottomLeft",
                            "LeftTop", "RightTop", "RightBottom", "LeftBottom"};
     for (int orientation = 1; orientation <= 8; ++orientation) {
         SCOPED_TRACE(orientation);
-        const std::string file = path("o" + std::to_string(orientation) + ".jpg");
+        const std::string file = dir.path("o" + std::to_string(orientation) + ".jpg");
         ASSERT_TRUE(RunQuietly("exiftool -n -Orientation=" + std::to_string(orientation) + " -o " +
-                               file + " " + path("base.jpg")));
+                               file + " " + dir.path("base.jpg")));
         auto picture = ReadJpeg(ReadFile(file));
         ASSERT_TRUE(picture.ok()) << picture.error();
         const bool turned = orientation >= 5;
         EXPECT_EQ(picture->width(), turned ? 21 : 37);
         EXPECT_EQ(picture->height(), turned ? 37 : 21);
         const auto upright =
-            test::CommandPixels("convert -size 37x21 -depth 8 rgba:" + path("stored.rgba") +
-                                " -orient " + names[orientation] + " -auto-orient rgba:-");
-        test::ExpectSamePixels(picture->image, upright, names[orientation], true);
+            CommandPixels("convert -size 37x21 -depth 8 rgba:" + dir.path("stored.rgba") +
+                          " -orient " + names[orientation] + " -auto-orient rgba:-");
+        ExpectSamePixels(picture->image, upright, names[orientation], true);
     }
 }
 
@@ -67,13 +61,13 @@ TEST(ExifOrientation, EveryOrientationDecodesUpright) {
 TEST(ExifOrientation, DamagedBlockShowsThePictureAsStored) {
     QC_REQUIRE_TOOLS("convert", "exiftool");
     ScratchDir dir;
-    auto path = [&](const std::string& name) { return (dir / name).string(); };
-    ASSERT_TRUE(RunQuietly("convert -size 30x20 gradient:red-blue -quality 90 " + path("b.jpg")));
+    ASSERT_TRUE(
+        RunQuietly("convert -size 30x20 gradient:red-blue -quality 90 " + dir.path("b.jpg")));
     // Big-endian Exif, so the orientation entry is easy to find.
-    ASSERT_TRUE(RunQuietly("exiftool -n -Orientation=6 -ExifByteOrder=MM -o " + path("o6.jpg") +
-                           " " + path("b.jpg")));
-    const Bytes good = ReadFile(path("o6.jpg"));
-    auto stored = ReadJpeg(ReadFile(path("b.jpg")));
+    ASSERT_TRUE(RunQuietly("exiftool -n -Orientation=6 -ExifByteOrder=MM -o " + dir.path("o6.jpg") +
+                           " " + dir.path("b.jpg")));
+    const Bytes good = ReadFile(dir.path("o6.jpg"));
+    auto stored = ReadJpeg(ReadFile(dir.path("b.jpg")));
     ASSERT_TRUE(stored.ok());
     auto turned = ReadJpeg(good);
     ASSERT_TRUE(turned.ok());
@@ -103,7 +97,7 @@ TEST(ExifOrientation, DamagedBlockShowsThePictureAsStored) {
         std::copy(d.bytes.begin(), d.bytes.end(), damaged.begin() + std::ptrdiff_t(d.at));
         auto picture = ReadJpeg(damaged);
         ASSERT_TRUE(picture.ok()) << picture.error();
-        test::ExpectSamePixels(picture->image, test::PixelsOf(stored->image), d.name);
+        ExpectSamePixels(picture->image, PixelsOf(stored->image), d.name);
     }
 }
 
@@ -120,4 +114,4 @@ TEST(ExifOrientation, ShortOrForeignBlocksAreUpright) {
 }
 
 }  // namespace
-}  // namespace qc
+}  // namespace qc::test

@@ -6,13 +6,8 @@
 #include "picture/formats/gif_animation.h"
 #include "picture/formats/gif_reader.h"
 
-namespace qc {
+namespace qc::test {
 namespace {
-
-using test::BuildGif;
-using test::GifFrameSpec;
-using test::GifRecipe;
-using test::PackCodes;
 
 constexpr std::uint32_t kBackground = 0x808080;
 
@@ -130,4 +125,4 @@ TEST(GifCanvas, RefusesAMissingAnimation) {
 }
 
 }  // namespace
-}  // namespace qc
+}  // namespace qc::test

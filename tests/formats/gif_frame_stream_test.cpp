@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -10,14 +9,10 @@
 #include "picture/formats/gif_animation.h"
 #include "picture/formats/gif_frame_stream.h"
 #include "picture/formats/gif_reader.h"
+#include "scratch_dir.h"
 
-namespace qc {
+namespace qc::test {
 namespace {
-
-using test::BuildGif;
-using test::GifFrameSpec;
-using test::GifRecipe;
-using test::PatternIndices;
 
 constexpr std::uint32_t kBackground = 0x336699;
 
@@ -78,8 +73,8 @@ TEST(GifFrameStream, DrawsWhatThePlayerDrawsFromMemoryAndFromFile) {
     EXPECT_EQ(fromBytes->loopCount(), 1);
     ExpectSameAsPlayer(bytes, *fromBytes);
 
-    const auto path =
-        std::filesystem::temp_directory_path() / ("qc-stream-" + std::to_string(getpid()));
+    ScratchDir dir;
+    const auto path = dir / "stream.gif";
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     // Windows far smaller than a frame make every frame a refill.
@@ -89,7 +84,6 @@ TEST(GifFrameStream, DrawsWhatThePlayerDrawsFromMemoryAndFromFile) {
         ASSERT_TRUE(fromFile) << fromFile.error();
         ExpectSameAsPlayer(bytes, *fromFile);
     }
-    std::filesystem::remove(path);
 }
 
 TEST(GifFrameStream, RefusesWhatIsNoGifAndStopsWhereAFileBreaksOff) {
@@ -117,4 +111,4 @@ TEST(GifFrameStream, RefusesWhatIsNoGifAndStopsWhereAFileBreaksOff) {
 }
 
 }  // namespace
-}  // namespace qc
+}  // namespace qc::test

@@ -1,15 +1,13 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "external_tools.h"
 #include "picture/formats/gif_animation.h"
 #include "picture/formats/gif_reader.h"
+#include "scratch_dir.h"
 
 namespace qc {
 namespace {
@@ -37,8 +35,7 @@ struct MagickCase {
 // frames keep what is under them) every coalesced frame.
 TEST(GifAgainstImageMagick, SamePixels) {
     QC_REQUIRE_TOOLS("convert");
-    const fs::path dir = fs::temp_directory_path() / ("qc-gif-" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    test::ScratchDir dir;
     const MagickCase cases[] = {
         {"still", "-size 37x23 gradient:red-blue -colors 64", false},
         {"interlaced", "-size 50x30 gradient:yellow-navy -swirl 90 -interlace GIF", false},
@@ -59,9 +56,7 @@ TEST(GifAgainstImageMagick, SamePixels) {
             make += *p;
         }
         ASSERT_EQ(std::system((make + " " + file.string()).c_str()), 0);
-        std::ifstream in(file, std::ios::binary);
-        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-        auto picture = ReadGif(bytes);
+        auto picture = ReadGif(test::ReadFile(file));
         ASSERT_TRUE(picture.ok()) << picture.error();
         const std::string rgba =
             ReadCommandOutput("convert " + file.string() + " -coalesce rgba:-");
@@ -93,7 +88,6 @@ TEST(GifAgainstImageMagick, SamePixels) {
                 ASSERT_EQ(canvas->canvas().pixels()[i], magick(f, i)) << "frame " << f << " " << i;
         }
     }
-    fs::remove_all(dir);
 }
 
 }  // namespace

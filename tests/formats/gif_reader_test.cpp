@@ -5,15 +5,10 @@
 #include "gif_builder.h"
 #include "picture/formats/gif_animation.h"
 #include "picture/formats/gif_reader.h"
+#include "reader_harness.h"
 
-namespace qc {
+namespace qc::test {
 namespace {
-
-using test::BuildGif;
-using test::GifFrameSpec;
-using test::GifRecipe;
-using test::PackCodes;
-using test::PatternIndices;
 
 constexpr std::uint32_t kUncovered = 0x00FFFFFF;
 
@@ -197,7 +192,7 @@ TEST(GifReader, KeepsWhatWasDecodedFromBrokenCodeStreams) {
     }
 }
 
-TEST(GifReader, RefusesBrokenHeaders) {
+std::vector<BadCase> BadCases() {
     auto header = [](int w, int h, std::uint8_t flags) {
         std::vector<std::uint8_t> b = {'G', 'I', 'F', '8', '9', 'a'};
         b.insert(b.end(), {std::uint8_t(w), std::uint8_t(w >> 8), std::uint8_t(h),
@@ -212,7 +207,7 @@ TEST(GifReader, RefusesBrokenHeaders) {
     auto badSignature = good;
     badSignature[4] = '8';
     const std::vector<std::uint8_t> empty;
-    const std::pair<const char*, std::vector<std::uint8_t>> cases[] = {
+    return {
         {"empty", empty},
         {"13 bytes", header(1, 1, 0)},
         {"wrong signature", badSignature},
@@ -224,11 +219,9 @@ TEST(GifReader, RefusesBrokenHeaders) {
         {"no image, only a comment", withTail(header(2, 2, 0), {0x21, 0xFE, 1, 'x', 0, 0x3B})},
         {"image descriptor cut short", withTail(header(2, 2, 0), {0x2C, 0, 0, 0, 0, 2})},
     };
-    for (const auto& [name, bytes] : cases) {
-        SCOPED_TRACE(name);
-        EXPECT_FALSE(ReadGif(bytes).ok());
-    }
 }
+
+QC_READER_REFUSES(Gif, ReadGif, BadCases());
 
 GifRecipe ThreeFrames() {
     GifRecipe recipe{4, 3, kFour, {}};
@@ -301,20 +294,8 @@ TEST(GifReader, TruncatedFilesKeepTheirDecodedPixels) {
 }
 
 TEST(GifReader, SurvivesEveryBitFlip) {
-    const auto bytes = BuildGif(ThreeFrames());
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        for (int bit = 0; bit < 8; ++bit) {
-            auto flipped = bytes;
-            flipped[i] ^= std::uint8_t(1 << bit);
-            auto picture = ReadGif(flipped);
-            if (!picture || !picture->animation) continue;
-            auto canvas = GifCanvas::Create(picture->animation, 0x808080);
-            ASSERT_TRUE(canvas.ok());
-            for (std::size_t k = 0; k < 2 * picture->animation->frames().size(); ++k)
-                canvas->advance();
-        }
-    }
+    SweepBitFlips(BuildGif(ThreeFrames()), ReadGif, {0, 1, 2, 3, 4, 5, 6, 7});
 }
 
 }  // namespace
-}  // namespace qc
+}  // namespace qc::test

@@ -7,29 +7,24 @@
 #include "external_tools.h"
 #include "picture/formats/heif_reader.h"
 #include "picture/formats/picture_decoder.h"
+#include "reader_harness.h"
 
-namespace qc {
+namespace qc::test {
 namespace {
-
-using test::Bytes;
-using test::ReadFile;
-using test::RunQuietly;
-using test::ScratchDir;
 
 // AVIF (aom) and HEIC (x265) files made by heif-enc decode to heif-convert's own pixels. Debian
 // 12's heif-enc asserts in aom on 16-bit input, so the sources are 8-bit.
 TEST(HeifAgainstHeifConvert, SamePixels) {
     QC_REQUIRE_TOOLS("convert", "heif-enc", "heif-convert");
     ScratchDir dir;
-    auto path = [&](const std::string& name) { return (dir / name).string(); };
     ASSERT_TRUE(
         RunQuietly("convert -size 70x45 gradient:red-blue -depth 8 -fill yellow -draw "
                    "'circle 30,20 30,5' PNG24:" +
-                   path("opaque.png")));
+                   dir.path("opaque.png")));
     ASSERT_TRUE(
         RunQuietly("convert -size 70x45 xc:none -depth 8 -fill 'rgba(0,128,255,0.5)' "
                    "-draw 'circle 33,20 33,3' -fill red -draw 'rectangle 0,0 9,9' PNG32:" +
-                   path("clear.png")));
+                   dir.path("clear.png")));
     struct Case {
         const char* name;
         const char* source;
@@ -47,10 +42,10 @@ TEST(HeifAgainstHeifConvert, SamePixels) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string file = path(c.file);
-        ASSERT_TRUE(RunQuietly("heif-enc " + std::string(c.options) + " " + path(c.source) +
+        const std::string file = dir.path(c.file);
+        ASSERT_TRUE(RunQuietly("heif-enc " + std::string(c.options) + " " + dir.path(c.source) +
                                " -o " + file));
-        ASSERT_TRUE(RunQuietly("heif-convert " + file + " " + path("ref.png")));
+        ASSERT_TRUE(RunQuietly("heif-convert " + file + " " + dir.path("ref.png")));
         const Bytes bytes = ReadFile(file);
         EXPECT_EQ(DetectPictureKind(bytes), c.kind);
         auto picture = DecodePicture(bytes);
@@ -59,8 +54,7 @@ TEST(HeifAgainstHeifConvert, SamePixels) {
         EXPECT_EQ(picture->width(), 70);
         EXPECT_EQ(picture->height(), 45);
         EXPECT_EQ(picture->image.hasAlpha(), c.alpha);
-        test::ExpectSamePixels(picture->image, test::MagickPixels(path("ref.png")), c.name,
-                               !c.alpha);
+        ExpectSamePixels(picture->image, MagickPixels(dir.path("ref.png")), c.name, !c.alpha);
     }
 }
 
@@ -68,13 +62,12 @@ TEST(HeifAgainstHeifConvert, SamePixels) {
 TEST(HeifReader, ShowsThePrimaryImage) {
     QC_REQUIRE_TOOLS("convert", "heif-enc", "heif-convert");
     ScratchDir dir;
-    auto path = [&](const std::string& name) { return (dir / name).string(); };
-    ASSERT_TRUE(RunQuietly("convert -size 32x16 xc:red PNG24:" + path("first.png")));
-    ASSERT_TRUE(RunQuietly("convert -size 48x24 xc:blue PNG24:" + path("second.png")));
+    ASSERT_TRUE(RunQuietly("convert -size 32x16 xc:red PNG24:" + dir.path("first.png")));
+    ASSERT_TRUE(RunQuietly("convert -size 48x24 xc:blue PNG24:" + dir.path("second.png")));
     // heif-enc makes the first of several images the primary one.
-    ASSERT_TRUE(RunQuietly("heif-enc " + path("first.png") + " " + path("second.png") + " -o " +
-                           path("two.heic")));
-    auto picture = ReadHeif(ReadFile(path("two.heic")));
+    ASSERT_TRUE(RunQuietly("heif-enc " + dir.path("first.png") + " " + dir.path("second.png") +
+                           " -o " + dir.path("two.heic")));
+    auto picture = ReadHeif(ReadFile(dir.path("two.heic")));
     ASSERT_TRUE(picture.ok()) << picture.error();
     EXPECT_EQ(picture->width(), 32);
     EXPECT_EQ(picture->height(), 16);
@@ -122,20 +115,13 @@ TEST(HeifSniff, BrandsDecideTheKind) {
 TEST(HeifReader, CutFilesAreRefused) {
     QC_REQUIRE_TOOLS("convert", "heif-enc", "heif-convert");
     ScratchDir dir;
-    auto path = [&](const std::string& name) { return (dir / name).string(); };
     ASSERT_TRUE(
-        RunQuietly("convert -size 20x14 gradient:red-blue -depth 8 PNG24:" + path("a.png")));
-    ASSERT_TRUE(RunQuietly("heif-enc -A " + path("a.png") + " -o " + path("a.avif")));
-    const Bytes file = ReadFile(path("a.avif"));
+        RunQuietly("convert -size 20x14 gradient:red-blue -depth 8 PNG24:" + dir.path("a.png")));
+    ASSERT_TRUE(RunQuietly("heif-enc -A " + dir.path("a.png") + " -o " + dir.path("a.avif")));
+    const Bytes file = ReadFile(dir.path("a.avif"));
     ASSERT_TRUE(ReadHeif(file).ok());
-    for (std::size_t n = 0; n < file.size(); n += 7) {
-        const Bytes cut(file.begin(), file.begin() + std::ptrdiff_t(n));
-        auto picture = ReadHeif(cut);
-        if (picture) {
-            EXPECT_FALSE(picture->image.isNull());
-        }
-    }
+    SweepCuts(file, ReadHeif, 7);
 }
 
 }  // namespace
-}  // namespace qc
+}  // namespace qc::test

@@ -3,6 +3,8 @@
 
 #include "bmp_test_tools.h"
 #include "picture/formats/icon_reader.h"
+#include "picture/formats/picture_decoder.h"
+#include "reader_harness.h"
 
 namespace qc::test {
 namespace {
@@ -183,22 +185,21 @@ Bytes TinyPng() {
     return png;
 }
 
+// The kind comes from the file's directory, not from the PNG reader that reads its image.
 TEST(IconPng, PngEntryIsReadWithItsOwnSize) {
-    auto picture = ReadIcon(IconFile({{16, 0, Swatch(kRed)}, {0, 0, TinyPng()}}));
+    Bytes file = IconFile({{16, 0, Swatch(kRed)}, {0, 0, TinyPng()}});
+    auto picture = DecodePicture(file);
     ASSERT_TRUE(picture) << picture.error();
     EXPECT_EQ(picture->kind, PictureKind::Icon);
     ASSERT_EQ(picture->width(), 3);
     ASSERT_EQ(picture->height(), 2);
     EXPECT_EQ(picture->image.pixels()[0], kRed);
     EXPECT_EQ(picture->image.pixels()[1] >> 24, 128u);
+    file[2] = 2;
+    auto cursor = DecodePicture(file);
+    ASSERT_TRUE(cursor) << cursor.error();
+    EXPECT_EQ(cursor->kind, PictureKind::Cursor);
 }
-
-struct BadCase {
-    const char* name;
-    Bytes file;
-    const char* reason;
-    friend void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
-};
 
 std::vector<BadCase> BadCases() {
     const Bytes good = IconFile({{32, 0, Swatch(kRed)}});
@@ -229,16 +230,7 @@ std::vector<BadCase> BadCases() {
     };
 }
 
-class IconRefuses : public ::testing::TestWithParam<BadCase> {};
-
-TEST_P(IconRefuses, GivesNoPictureForTheRightReason) {
-    auto picture = ReadIcon(GetParam().file);
-    ASSERT_FALSE(picture);
-    EXPECT_NE(picture.error().find(GetParam().reason), std::string::npos) << picture.error();
-}
-
-INSTANTIATE_TEST_SUITE_P(Icon, IconRefuses, ::testing::ValuesIn(BadCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+QC_READER_REFUSES(Icon, ReadIcon, BadCases());
 
 TEST(IconDamage, EveryCutAndBitFlipOfEveryFixtureDecodesOrFailsCleanly) {
     for (const DecodeCase& c : DecodeCases()) {

@@ -1,18 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "external_tools.h"
 #include "picture/formats/jpeg_reader.h"
 #include "picture/formats/png_reader.h"
+#include "scratch_dir.h"
 
 namespace qc {
 namespace {
@@ -41,27 +38,14 @@ const AgreementCase kCases[] = {
     {"png_grey4", "-colorspace gray -depth 4 -define png:bit-depth=4", "png", 0},
 };
 
-Bytes ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 class ImageMagickAgreementTest : public testing::TestWithParam<AgreementCase> {
   protected:
-    void SetUp() override {
-        QC_REQUIRE_TOOLS("convert");
-        char pattern[] = "/tmp/quipcanvas-agreement-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override {
-        if (!m_dir.empty()) fs::remove_all(m_dir);
-    }
+    void SetUp() override { QC_REQUIRE_TOOLS("convert"); }
     bool convert(const std::string& args) {
         const std::string command = "convert " + args + " 2>/dev/null";
         return std::system(command.c_str()) == 0;
     }
-    fs::path m_dir;
+    test::ScratchDir m_dir;
 };
 
 TEST_P(ImageMagickAgreementTest, PixelsAgree) {
@@ -72,8 +56,8 @@ TEST_P(ImageMagickAgreementTest, PixelsAgree) {
                         file.string() + "'"));
     ASSERT_TRUE(
         convert("'" + file.string() + "' -colorspace sRGB -depth 8 'rgba:" + rgba.string() + "'"));
-    const Bytes bytes = ReadBytes(file);
-    const Bytes reference = ReadBytes(rgba);
+    const Bytes bytes = test::ReadFile(file);
+    const Bytes reference = test::ReadFile(rgba);
     auto picture = std::string(c.extension) == "jpg" ? ReadJpeg(bytes) : ReadPng(bytes);
     ASSERT_TRUE(picture) << picture.error();
     const Bitmap& image = picture->image;
@@ -105,10 +89,10 @@ TEST_F(ImageMagickAgreementTest, CmykChannelsAreTheInkProductRoundedToNearest) {
     ASSERT_TRUE(convert("'" + file.string() + "' -depth 8 'cmyk:" + inks.string() + "'"));
     ASSERT_TRUE(
         convert("'" + file.string() + "' -colorspace sRGB -depth 8 'rgb:" + rgb.string() + "'"));
-    auto picture = ReadJpeg(ReadBytes(file));
+    auto picture = ReadJpeg(test::ReadFile(file));
     ASSERT_TRUE(picture) << picture.error();
     const Bitmap& image = picture->image;
-    const Bytes cmyk = ReadBytes(inks), magick = ReadBytes(rgb);
+    const Bytes cmyk = test::ReadFile(inks), magick = test::ReadFile(rgb);
     ASSERT_EQ(cmyk.size(), image.pixelCount() * 4);
     ASSERT_EQ(magick.size(), image.pixelCount() * 3);
     int roundedDown = 0;

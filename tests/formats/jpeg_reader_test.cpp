@@ -8,11 +8,10 @@
 #include <jpeglib.h>
 
 #include "picture/formats/jpeg_reader.h"
+#include "reader_harness.h"
 
-namespace qc {
+namespace qc::test {
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
 
 enum class Layout { Grey, Colour, Cmyk, Ycck };
 
@@ -173,28 +172,30 @@ void SetSize(Bytes& file, int width, int height) {
     file[sof + 7] = std::uint8_t(width >> 8), file[sof + 8] = std::uint8_t(width);
 }
 
-TEST(JpegReaderTest, RefusesSizesNoFileCouldHold) {
-    struct Case {
-        int width, height;
-    } cases[] = {{65500, 65500}, {16384, 16385}, {8000, 8000}};
-    for (const Case& c : cases) {
-        Bytes file = Encode({});
-        SetSize(file, c.width, c.height);
-        auto picture = ReadJpeg(file);
-        ASSERT_FALSE(picture) << c.width << "x" << c.height;
-        EXPECT_NE(picture.error().find("picture"), std::string::npos) << picture.error();
-    }
+Bytes WithSize(int width, int height) {
+    Bytes file = Encode({});
+    SetSize(file, width, height);
+    return file;
 }
 
-TEST(JpegReaderTest, RefusesAProgressiveFileWithMoreThanAHundredScans) {
-    EncodeOptions many;
-    many.layout = Layout::Grey;
-    many.manyScans = true;
-    const Bytes bomb = Encode(many);
-    auto picture = ReadJpeg(bomb);
-    ASSERT_FALSE(picture);
-    EXPECT_NE(picture.error().find("scans"), std::string::npos) << picture.error();
+std::vector<BadCase> BadCases() {
+    EncodeOptions manyScans;
+    manyScans.layout = Layout::Grey;
+    manyScans.manyScans = true;
+    return {
+        {"Empty", {}, ""},
+        {"StartMarkerOnly", {0xFF, 0xD8}, ""},
+        {"StartAndEndMarkersOnly", {0xFF, 0xD8, 0xFF, 0xD9}, ""},
+        {"Zeros", Bytes(64, 0x00), ""},
+        // Sizes no file could hold.
+        {"Size65500x65500", WithSize(65500, 65500), "picture"},
+        {"Size16384x16385", WithSize(16384, 16385), "picture"},
+        {"Size8000x8000", WithSize(8000, 8000), "picture"},
+        {"ProgressiveWithMoreThanAHundredScans", Encode(manyScans), "scans"},
+    };
 }
+
+QC_READER_REFUSES(Jpeg, ReadJpeg, BadCases());
 
 TEST(JpegReaderTest, KeepsWhatATruncatedFileHoldsButNeedsSomeImageData) {
     EncodeOptions o;
@@ -225,30 +226,10 @@ TEST(JpegReaderTest, SurvivesDamagedFiles) {
         EncodeOptions o;
         o.progressive = progressive;
         o.quality = 80;
-        const Bytes file = Encode(o);
-        for (int round = 0; round < 300; ++round) {
-            Bytes damaged = file;
-            const int flips = 1 + int(random() % 4);
-            for (int i = 0; i < flips; ++i)
-                damaged[random() % damaged.size()] ^= std::uint8_t(1u << (random() % 8));
-            if (round % 3 == 0) damaged.resize(2 + random() % (damaged.size() - 2));
-            auto picture = ReadJpeg(damaged);
-            if (picture) {
-                // A flipped size field may give another size; it must be a real one.
-                ASSERT_GT(picture->width(), 0);
-                ASSERT_GT(picture->height(), 0);
-                ASSERT_FALSE(picture->image.isNull());
-            } else {
-                ASSERT_FALSE(picture.error().empty());
-            }
-        }
+        SCOPED_TRACE(progressive ? "progressive" : "baseline");
+        SweepRandomDamage(Encode(o), ReadJpeg, random, {.cutsFrom = 2});
     }
 }
 
-TEST(JpegReaderTest, RefusesWhatIsNoJpeg) {
-    const Bytes cases[] = {{}, {0xFF, 0xD8}, {0xFF, 0xD8, 0xFF, 0xD9}, Bytes(64, 0x00)};
-    for (const Bytes& bytes : cases) EXPECT_FALSE(ReadJpeg(bytes)) << bytes.size();
-}
-
 }  // namespace
-}  // namespace qc
+}  // namespace qc::test

@@ -4,6 +4,7 @@
 
 #include "bmp_test_tools.h"
 #include "picture/formats/pcx_reader.h"
+#include "reader_harness.h"
 
 // The fixtures name only the header fields they care about and leave the rest at their defaults.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -183,13 +184,6 @@ TEST_P(PcxDecode, GivesTheExpectedPixels) {
 INSTANTIATE_TEST_SUITE_P(Pcx, PcxDecode, ::testing::ValuesIn(DecodeCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-struct BadCase {
-    const char* name;
-    Bytes file;
-    const char* reason;
-    friend void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
-};
-
 std::vector<BadCase> BadCases() {
     const PcxFile good = Indexed(4, 2, 4, {1, 1, 1, 1, 2, 2, 2, 2});
     auto with = [&](auto change) { return With(good, change).build(); };
@@ -224,16 +218,7 @@ std::vector<BadCase> BadCases() {
     };
 }
 
-class PcxRefuses : public ::testing::TestWithParam<BadCase> {};
-
-TEST_P(PcxRefuses, GivesNoPictureForTheRightReason) {
-    auto picture = ReadPcx(GetParam().file);
-    ASSERT_FALSE(picture);
-    EXPECT_NE(picture.error().find(GetParam().reason), std::string::npos) << picture.error();
-}
-
-INSTANTIATE_TEST_SUITE_P(Pcx, PcxRefuses, ::testing::ValuesIn(BadCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+QC_READER_REFUSES(Pcx, ReadPcx, BadCases());
 
 TEST(PcxDamage, EveryCutAndBitFlipOfEveryFixtureDecodesOrFailsCleanly) {
     for (const DecodeCase& c : DecodeCases()) {

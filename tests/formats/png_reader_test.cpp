@@ -9,11 +9,10 @@
 #include <vector>
 
 #include "picture/formats/png_reader.h"
+#include "reader_harness.h"
 
-namespace qc {
+namespace qc::test {
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
 
 struct PngCase {
     const char* name;
@@ -234,15 +233,23 @@ void SetSize(Bytes& file, std::uint32_t width, std::uint32_t height) {
     for (int i = 0; i < 4; ++i) file[29 + i] = std::uint8_t(crc >> (24 - 8 * i));
 }
 
-TEST(PngReaderTest, RefusesSizesNoFileCouldHold) {
-    const std::uint32_t sizes[][2] = {{65500, 65500}, {1000000, 1000}, {20000, 20000}, {1, 900000}};
-    for (const auto& size : sizes) {
-        Bytes file = Write({"rgb8", PNG_COLOR_TYPE_RGB, 8});
-        SetSize(file, size[0], size[1]);
-        auto picture = ReadPng(file);
-        EXPECT_FALSE(picture) << size[0] << "x" << size[1];
-    }
+Bytes WithSize(std::uint32_t width, std::uint32_t height) {
+    Bytes file = Write({"rgb8", PNG_COLOR_TYPE_RGB, 8});
+    SetSize(file, width, height);
+    return file;
 }
+
+// Sizes no file could hold.
+std::vector<BadCase> BadCases() {
+    return {
+        {"Size65500x65500", WithSize(65500, 65500), ""},
+        {"Size1000000x1000", WithSize(1000000, 1000), ""},
+        {"Size20000x20000", WithSize(20000, 20000), ""},
+        {"Size1x900000", WithSize(1, 900000), ""},
+    };
+}
+
+QC_READER_REFUSES(Png, ReadPng, BadCases());
 
 TEST(PngReaderTest, RefusesTruncatedFiles) {
     // The second goes through the row-by-row reader.
@@ -254,10 +261,7 @@ TEST(PngReaderTest, RefusesTruncatedFiles) {
         ASSERT_TRUE(ReadPng(file));
         // Every cut before the end of the image data; the last 12 bytes are the IEND chunk,
         // which libpng does not need.
-        for (std::size_t cut = 0; cut + 12 < file.size(); ++cut) {
-            auto picture = ReadPng(Bytes(file.begin(), file.begin() + std::ptrdiff_t(cut)));
-            EXPECT_FALSE(picture) << "cut at " << cut;
-        }
+        ExpectCutsRefused(file, ReadPng, 0, file.size() - 12);
     }
 }
 
@@ -266,22 +270,15 @@ TEST(PngReaderTest, SurvivesDamagedFiles) {
     for (const PngCase& c : {PngCase{"rgba8", PNG_COLOR_TYPE_RGB_ALPHA, 8},
                              PngCase{"palette4", PNG_COLOR_TYPE_PALETTE, 4, true, true},
                              PngCase{"rgb16", PNG_COLOR_TYPE_RGB, 16, true, true}}) {
-        const Bytes file = Write(c);
-        for (int round = 0; round < 300; ++round) {
-            Bytes damaged = file;
-            const int flips = 1 + int(random() % 4);
-            for (int i = 0; i < flips; ++i)
-                damaged[8 + random() % (damaged.size() - 8)] ^= std::uint8_t(1u << (random() % 8));
-            auto picture = ReadPng(damaged);
-            if (picture) {
-                ASSERT_EQ(picture->width(), kWidth);
-                ASSERT_EQ(picture->height(), kHeight);
-            } else {
-                ASSERT_FALSE(picture.error().empty());
-            }
-        }
+        SCOPED_TRACE(c.name);
+        // Past the signature, so the file stays a PNG; its size is in a CRC-checked chunk.
+        SweepRandomDamage(Write(c), ReadPng, random, {.flipsFrom = 8},
+                          [](const DecodedPicture& picture) {
+                              ASSERT_EQ(picture.width(), kWidth);
+                              ASSERT_EQ(picture.height(), kHeight);
+                          });
     }
 }
 
 }  // namespace
-}  // namespace qc
+}  // namespace qc::test

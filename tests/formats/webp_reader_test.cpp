@@ -12,14 +12,10 @@
 #include "picture/formats/gif_animation.h"
 #include "picture/formats/picture_decoder.h"
 #include "picture/formats/webp_reader.h"
+#include "reader_harness.h"
 
-namespace qc {
+namespace qc::test {
 namespace {
-
-using test::Bytes;
-using test::ReadFile;
-using test::RunQuietly;
-using test::ScratchDir;
 
 // dwebp's decoding as 0xAARRGGBB, read from the PAM file it writes.
 std::vector<std::uint32_t> DwebpPixels(const std::string& file, const std::string& pam) {
@@ -74,8 +70,8 @@ TEST(WebpAgainstDwebp, StillPicturesSamePixels) {
         EXPECT_EQ(picture->height(), 41);
         EXPECT_EQ(picture->image.hasAlpha(), c.alpha);
         EXPECT_FALSE(picture->animation);
-        test::ExpectSamePixels(picture->image, DwebpPixels(file, (dir / "ref.pam").string()),
-                               c.name, !c.alpha);
+        ExpectSamePixels(picture->image, DwebpPixels(file, (dir / "ref.pam").string()), c.name,
+                         !c.alpha);
     }
 }
 
@@ -126,24 +122,25 @@ bool Near(std::uint32_t a, std::uint32_t b) {
 TEST(WebpAnimation, PlaysAsLibwebpComposesIt) {
     QC_REQUIRE_TOOLS("convert", "cwebp", "dwebp", "img2webp", "webpmux");
     ScratchDir dir;
-    auto path = [&](const char* name) { return (dir / name).string(); };
-    ASSERT_TRUE(RunQuietly("convert -size 40x30 gradient:red-blue PNG24:" + path("a.png")));
+    ASSERT_TRUE(RunQuietly("convert -size 40x30 gradient:red-blue PNG24:" + dir.path("a.png")));
     ASSERT_TRUE(
         RunQuietly("convert -size 40x30 xc:none -fill 'rgba(0,200,0,0.5)' -draw "
                    "'circle 20,15 20,4' PNG32:" +
-                   path("b.png")));
+                   dir.path("b.png")));
     ASSERT_TRUE(
         RunQuietly("convert -size 40x30 xc:white -fill black -draw 'rectangle 5,5 14,24' "
                    "PNG24:" +
-                   path("c.png")));
+                   dir.path("c.png")));
     ASSERT_TRUE(
         RunQuietly("convert -size 12x8 xc:none -fill 'rgba(255,0,0,0.6)' -draw "
                    "'rectangle 2,2 9,5' PNG32:" +
-                   path("small.png")));
-    ASSERT_TRUE(RunQuietly("cwebp -quiet -lossless " + path("a.png") + " -o " + path("a.webp")));
+                   dir.path("small.png")));
     ASSERT_TRUE(
-        RunQuietly("cwebp -quiet -lossless -exact " + path("small.png") + " -o " + path("s.webp")));
-    ASSERT_TRUE(RunQuietly("cwebp -quiet -q 50 " + path("c.png") + " -o " + path("c.webp")));
+        RunQuietly("cwebp -quiet -lossless " + dir.path("a.png") + " -o " + dir.path("a.webp")));
+    ASSERT_TRUE(RunQuietly("cwebp -quiet -lossless -exact " + dir.path("small.png") + " -o " +
+                           dir.path("s.webp")));
+    ASSERT_TRUE(
+        RunQuietly("cwebp -quiet -q 50 " + dir.path("c.png") + " -o " + dir.path("c.webp")));
 
     struct Case {
         const char* name;
@@ -152,21 +149,22 @@ TEST(WebpAnimation, PlaysAsLibwebpComposesIt) {
     };
     const Case cases[] = {
         {"img2webp mixed",
-         "img2webp -loop 1 -mixed -d 70 " + path("a.png") + " -d 130 " + path("b.png") + " -d 40 " +
-             path("c.png") + " -d 90 " + path("b.png") + " -o " + path("out.webp"),
+         "img2webp -loop 1 -mixed -d 70 " + dir.path("a.png") + " -d 130 " + dir.path("b.png") +
+             " -d 40 " + dir.path("c.png") + " -d 90 " + dir.path("b.png") + " -o " +
+             dir.path("out.webp"),
          {70, 130, 40, 90}},
         // Frame 2 has no blending and is cleared to the background after it; frame 3 blends.
         {"webpmux blend and disposal",
-         "webpmux -frame " + path("a.webp") + " +100+0+0+0-b -frame " + path("s.webp") +
-             " +40+4+2+1-b -frame " + path("s.webp") + " +60+6+6+0+b -frame " + path("c.webp") +
-             " +30+0+0+0+b -loop 0 -o " + path("out.webp"),
+         "webpmux -frame " + dir.path("a.webp") + " +100+0+0+0-b -frame " + dir.path("s.webp") +
+             " +40+4+2+1-b -frame " + dir.path("s.webp") + " +60+6+6+0+b -frame " +
+             dir.path("c.webp") + " +30+0+0+0+b -loop 0 -o " + dir.path("out.webp"),
          {100, 40, 60, 30}},
     };
     const std::uint32_t background = 0xF0F0F0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(RunQuietly(c.command));
-        const Bytes bytes = ReadFile(path("out.webp"));
+        const Bytes bytes = ReadFile(dir.path("out.webp"));
         auto picture = DecodePicture(bytes);
         ASSERT_TRUE(picture.ok()) << picture.error();
         EXPECT_EQ(picture->kind, PictureKind::Webp);
@@ -212,29 +210,36 @@ TEST(WebpAnimation, ZeroDurationShowsFiftyMilliseconds) {
 TEST(WebpReader, DamagedFilesAreRefusedSafely) {
     QC_REQUIRE_TOOLS("convert", "cwebp", "dwebp", "img2webp", "webpmux");
     ScratchDir dir;
-    auto path = [&](const char* name) { return (dir / name).string(); };
     ASSERT_TRUE(
         RunQuietly("convert -size 9x7 xc:none -fill 'rgba(0,0,255,0.5)' -draw "
                    "'rectangle 1,1 6,4' PNG32:" +
-                   path("a.png")));
-    ASSERT_TRUE(RunQuietly("cwebp -quiet -q 50 " + path("a.png") + " -o " + path("lossy.webp")));
-    ASSERT_TRUE(RunQuietly("img2webp -lossless -d 50 " + path("a.png") + " -lossy -d 60 " +
-                           path("a.png") + " -o " + path("anim.webp")));
+                   dir.path("a.png")));
+    ASSERT_TRUE(
+        RunQuietly("cwebp -quiet -q 50 " + dir.path("a.png") + " -o " + dir.path("lossy.webp")));
+    ASSERT_TRUE(RunQuietly("img2webp -lossless -d 50 " + dir.path("a.png") + " -lossy -d 60 " +
+                           dir.path("a.png") + " -o " + dir.path("anim.webp")));
     for (const char* name : {"lossy.webp", "anim.webp"}) {
         SCOPED_TRACE(name);
-        test::DamageSweep(ReadFile(path(name)), ReadWebp);
+        DamageSweep(ReadFile(dir.path(name)), ReadWebp);
     }
 }
 
-// A header asking for a huge canvas in a few bytes is refused before anything is allocated.
-TEST(WebpReader, RefusesCanvasTheFileCannotHold) {
-    // VP8X with the animation flag and a 16384 × 16384 canvas, and nothing else.
-    Bytes file = {'R', 'I', 'F', 'F', 22, 0,    0, 0, 'W', 'E',  'B',  'P', 'V',  'P',  '8',
-                  'X', 10,  0,   0,   0,  0x02, 0, 0, 0,   0xFF, 0x3F, 0,   0xFF, 0x3F, 0};
-    auto picture = ReadWebp(file);
-    EXPECT_FALSE(picture.ok());
-    EXPECT_EQ(DetectPictureKind(file), PictureKind::Webp);
+// VP8X with the animation flag and a 16384 × 16384 canvas, and nothing else.
+const Bytes kHugeCanvas = {'R',  'I', 'F', 'F', 22,   0,    0,  0,    'W',  'E',
+                           'B',  'P', 'V', 'P', '8',  'X',  10, 0,    0,    0,
+                           0x02, 0,   0,   0,   0xFF, 0x3F, 0,  0xFF, 0x3F, 0};
+
+// A header asking for a huge canvas in a few bytes is refused before anything is allocated,
+// though it is a WebP file.
+std::vector<BadCase> BadCases() {
+    return {{"HugeCanvasInAFewBytes", kHugeCanvas}};
+}
+
+QC_READER_REFUSES(Webp, ReadWebp, BadCases());
+
+TEST(WebpReader, HugeCanvasIsStillAWebpFile) {
+    EXPECT_EQ(DetectPictureKind(kHugeCanvas), PictureKind::Webp);
 }
 
 }  // namespace
-}  // namespace qc
+}  // namespace qc::test

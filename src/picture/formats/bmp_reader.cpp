@@ -11,6 +11,10 @@ constexpr std::size_t kFileHeaderSize = 14;
 
 }  // namespace
 
+bool SniffBmp(std::span<const std::uint8_t> b) {
+    return b.size() >= 2 && b[0] == 'B' && b[1] == 'M';
+}
+
 Result<DecodedPicture> ReadBmp(std::span<const std::uint8_t> bytes) {
     ByteReader in(bytes);
     std::uint16_t magic;
@@ -33,7 +37,6 @@ Result<DecodedPicture> ReadBmp(std::span<const std::uint8_t> bytes) {
         rle ? DecodeDibRle(info.value(), pixels) : DecodeDibPixels(info.value(), options, pixels);
     QC_TRY(bitmap);
     DecodedPicture picture;
-    picture.kind = PictureKind::Bmp;
     picture.image = std::move(bitmap.value());
     return picture;
 }

@@ -8,6 +8,9 @@
 
 namespace qc {
 
+// A Windows bitmap file: it opens with "BM".
+bool SniffBmp(std::span<const std::uint8_t> bytes);
+
 Result<DecodedPicture> ReadBmp(std::span<const std::uint8_t> bytes);
 
 }  // namespace qc

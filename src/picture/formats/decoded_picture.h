@@ -14,6 +14,8 @@ class GifAnimation;
 // alpha 0) and `animation` is set when the file holds more than one frame; an animated WebP
 // gives the same, its frames in true colour.
 struct DecodedPicture {
+    // Set by DecodePicture from the format that matched; a reader called on its own leaves it
+    // None.
     PictureKind kind = PictureKind::None;
     Bitmap image;
     std::shared_ptr<const GifAnimation> animation;

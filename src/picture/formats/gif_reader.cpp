@@ -1,6 +1,7 @@
 #include "picture/formats/gif_reader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "picture/formats/gif_animation.h"
@@ -45,6 +46,11 @@ class PaletteStore {
 
 }  // namespace
 
+bool SniffGif(std::span<const std::uint8_t> b) {
+    return b.size() >= 6 &&
+           (std::memcmp(b.data(), "GIF87a", 6) == 0 || std::memcmp(b.data(), "GIF89a", 6) == 0);
+}
+
 Result<DecodedPicture> ReadGif(std::span<const std::uint8_t> bytes) {
     GifParser parser(bytes, bytes.size());
     QC_TRY(parser.readScreen());
@@ -73,7 +79,6 @@ Result<DecodedPicture> ReadGif(std::span<const std::uint8_t> bytes) {
     image->setHasAlpha(!covers || usesTransparency);
 
     DecodedPicture picture;
-    picture.kind = PictureKind::Gif;
     picture.image = std::move(image.value());
     if (several) picture.animation = std::move(animation);
     return picture;

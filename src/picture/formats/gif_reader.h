@@ -8,6 +8,9 @@
 
 namespace qc {
 
+// A GIF file of either version.
+bool SniffGif(std::span<const std::uint8_t> bytes);
+
 Result<DecodedPicture> ReadGif(std::span<const std::uint8_t> bytes);
 
 }  // namespace qc

@@ -91,13 +91,20 @@ PictureKind SniffHeif(std::span<const std::uint8_t> b) {
     return PictureKind::Heic;
 }
 
+bool SniffAvif(std::span<const std::uint8_t> bytes) {
+    return SniffHeif(bytes) == PictureKind::Avif;
+}
+
+bool SniffHeic(std::span<const std::uint8_t> bytes) {
+    return SniffHeif(bytes) == PictureKind::Heic;
+}
+
 Result<DecodedPicture> ReadHeif(std::span<const std::uint8_t> bytes) {
     return ReadHeifWithin(bytes, kMaxPicturePixels);
 }
 
 Result<DecodedPicture> ReadHeifWithin(std::span<const std::uint8_t> bytes, std::int64_t maxPixels) {
-    const PictureKind kind = SniffHeif(bytes);
-    if (kind == PictureKind::None) return Fail("not an AVIF or HEIC file");
+    if (SniffHeif(bytes) == PictureKind::None) return Fail("not an AVIF or HEIC file");
     HeifPtr<heif_context> context(heif_context_alloc());
     if (!context) return Fail("out of memory for the HEIF reader");
     heif_context_set_maximum_image_size_limit(context.get(), SideLimit(maxPixels));
@@ -149,7 +156,6 @@ Result<DecodedPicture> ReadHeifWithin(std::span<const std::uint8_t> bytes, std::
     CopyRows(plane, stride, alpha, premultiplied, bitmap.value());
     bitmap->setHasAlpha(alpha);
     DecodedPicture picture;
-    picture.kind = kind;
     picture.image = std::move(bitmap.value());
     return picture;
 }

@@ -11,6 +11,8 @@ namespace qc {
 // Avif or Heic when the file opens with an ISO-BMFF 'ftyp' box whose brands name an AVIF or a
 // HEIF (HEVC) image or image sequence; None otherwise.
 PictureKind SniffHeif(std::span<const std::uint8_t> bytes);
+bool SniffAvif(std::span<const std::uint8_t> bytes);
+bool SniffHeic(std::span<const std::uint8_t> bytes);
 
 // AVIF and HEIC through libheif: the file's primary image (for an image sequence, the still
 // image it carries), with its rotation and mirroring applied, as straight-alpha pixels.

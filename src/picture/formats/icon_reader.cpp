@@ -37,9 +37,10 @@ Result<IconEntry> ChooseEntry(ByteReader& in) {
     return chosen;
 }
 
-bool IsPng(std::span<const std::uint8_t> image) {
-    static constexpr std::uint8_t kSignature[4] = {0x89, 'P', 'N', 'G'};
-    return image.size() >= 4 && std::memcmp(image.data(), kSignature, 4) == 0;
+// A directory's header: a reserved zero word, the file's type and a non-zero image count.
+bool IsDirectoryOfType(std::span<const std::uint8_t> b, int type) {
+    auto word = [&](int i) { return b[2 * i] | (b[2 * i + 1] << 8); };
+    return b.size() >= 6 && word(0) == 0 && word(1) == type && word(2) > 0;
 }
 
 // AND-mask bit 1 makes a pixel transparent. Returns false when the mask is not all there.
@@ -84,12 +85,19 @@ Result<DecodedPicture> ReadDibImage(std::span<const std::uint8_t> image) {
     }
     bitmap->setHasAlpha(AnyTransparent(bitmap.value()));
     DecodedPicture picture;
-    picture.kind = PictureKind::Icon;
     picture.image = std::move(bitmap.value());
     return picture;
 }
 
 }  // namespace
+
+bool SniffIcon(std::span<const std::uint8_t> b) {
+    return IsDirectoryOfType(b, 1);
+}
+
+bool SniffCursor(std::span<const std::uint8_t> b) {
+    return IsDirectoryOfType(b, 2);
+}
 
 Result<DecodedPicture> ReadIcon(std::span<const std::uint8_t> bytes) {
     ByteReader in(bytes);
@@ -99,11 +107,7 @@ Result<DecodedPicture> ReadIcon(std::span<const std::uint8_t> bytes) {
     if (entry->offset > bytes.size() || entry->size > bytes.size() - entry->offset)
         return Fail("icon image lies outside the file");
     const auto image = bytes.subspan(entry->offset, entry->size);
-    if (IsPng(image)) {
-        auto picture = ReadPng(image);
-        if (picture) picture->kind = PictureKind::Icon;
-        return picture;
-    }
+    if (SniffPng(image)) return ReadPng(image);
     return ReadDibImage(image);
 }
 

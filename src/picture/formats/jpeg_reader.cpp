@@ -208,6 +208,10 @@ class JpegDecoder {
 
 }  // namespace
 
+bool SniffJpeg(std::span<const std::uint8_t> b) {
+    return b.size() >= 2 && b[0] == 0xFF && b[1] == 0xD8;
+}
+
 Result<DecodedPicture> ReadJpeg(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < 4) return Fail("JPEG file is too short");
     JpegDecoder decoder;
@@ -229,7 +233,6 @@ Result<DecodedPicture> ReadJpeg(std::span<const std::uint8_t> bytes) {
     QC_TRY(bitmap);
     if (!decoder.decode(bitmap.value(), orientation)) return Fail(decoder.message());
     DecodedPicture picture;
-    picture.kind = PictureKind::Jpeg;
     picture.image = std::move(bitmap.value());
     return picture;
 }

@@ -116,7 +116,20 @@ void ConvertLine(const PcxHeader& h, const std::array<std::uint32_t, 256>& palet
     }
 }
 
+bool IsPcxHeader(std::span<const std::uint8_t> b, int bitsPerPixel) {
+    return b.size() >= 4 && b[0] == 0x0A && b[1] <= 5 && b[2] == 1 && b[3] == bitsPerPixel;
+}
+
 }  // namespace
+
+bool SniffPcx8(std::span<const std::uint8_t> b) {
+    return IsPcxHeader(b, 8);
+}
+
+// Most writers mark 1-bit files as version 5, not only 3; those are real PCX pictures too.
+bool SniffPcx1(std::span<const std::uint8_t> b) {
+    return IsPcxHeader(b, 1);
+}
 
 Result<DecodedPicture> ReadPcx(std::span<const std::uint8_t> bytes) {
     auto header = ReadHeader(bytes);
@@ -159,7 +172,6 @@ Result<DecodedPicture> ReadPcx(std::span<const std::uint8_t> bytes) {
         break;
     }
     DecodedPicture picture;
-    picture.kind = h.layout == Layout::Mono ? PictureKind::Pcx1 : PictureKind::Pcx8;
     picture.image = bitmap;
     return picture;
 }

@@ -3,50 +3,15 @@
 #include <algorithm>
 
 #include "picture/formats/blend.h"
-#include "picture/formats/bmp_reader.h"
-#include "picture/formats/gif_reader.h"
-#include "picture/formats/heif_reader.h"
-#include "picture/formats/icon_reader.h"
-#include "picture/formats/jpeg_reader.h"
-#include "picture/formats/pcx_reader.h"
-#include "picture/formats/png_reader.h"
-#include "picture/formats/webp_reader.h"
+#include "picture/formats/picture_formats.h"
 
 namespace qc {
 
-PictureReadFunction ReaderFor(PictureKind kind) {
-    switch (kind) {
-        case PictureKind::Bmp:
-            return ReadBmp;
-        case PictureKind::Jpeg:
-            return ReadJpeg;
-        case PictureKind::Png:
-            return ReadPng;
-        case PictureKind::Icon:
-        case PictureKind::Cursor:
-            return ReadIcon;
-        case PictureKind::Gif:
-            return ReadGif;
-        case PictureKind::Pcx8:
-        case PictureKind::Pcx1:
-            return ReadPcx;
-        case PictureKind::Webp:
-            return ReadWebp;
-        case PictureKind::Avif:
-        case PictureKind::Heic:
-            return ReadHeif;
-        case PictureKind::None:
-            break;
-    }
-    return nullptr;
-}
-
 Result<DecodedPicture> DecodePicture(std::span<const std::uint8_t> bytes) {
-    const PictureKind kind = DetectPictureKind(bytes);
-    PictureReadFunction read = ReaderFor(kind);
-    if (!read) return Fail("not a picture of a known kind");
-    auto picture = read(bytes);
-    if (picture) picture->kind = kind;
+    const PictureFormat* format = DetectPictureFormat(bytes);
+    if (!format) return Fail("not a picture of a known kind");
+    auto picture = format->read(bytes);
+    if (picture) picture->kind = format->kind;
     return picture;
 }
 

@@ -8,14 +8,7 @@
 
 namespace qc {
 
-// Every reader has this shape: the whole file's bytes in, the picture or an error out. Readers
-// never look outside the bytes they are given.
-using PictureReadFunction = Result<DecodedPicture> (*)(std::span<const std::uint8_t> bytes);
-
-// The reader for a kind, or nullptr for PictureKind::None.
-PictureReadFunction ReaderFor(PictureKind kind);
-
-// Detects the kind and runs its reader.
+// Detects the format and runs its reader; the picture's kind is the format's.
 Result<DecodedPicture> DecodePicture(std::span<const std::uint8_t> bytes);
 
 // Rendering for measuring: the picture at its own size, fully opaque. PNG and icon pixels are

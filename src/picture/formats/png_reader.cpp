@@ -141,6 +141,11 @@ Result<void> ReadInterlacedSixteenBit(std::span<const std::uint8_t> bytes, Bitma
 
 }  // namespace
 
+bool SniffPng(std::span<const std::uint8_t> b) {
+    static constexpr std::uint8_t kSignature[4] = {0x89, 'P', 'N', 'G'};
+    return b.size() >= 4 && std::memcmp(b.data(), kSignature, 4) == 0;
+}
+
 Result<DecodedPicture> ReadPng(std::span<const std::uint8_t> bytes) {
     png_image image;
     std::memset(&image, 0, sizeof image);
@@ -181,7 +186,6 @@ Result<DecodedPicture> ReadPng(std::span<const std::uint8_t> bytes) {
     }
     bitmap->setHasAlpha(hasAlpha);
     DecodedPicture picture;
-    picture.kind = PictureKind::Png;
     picture.image = std::move(bitmap.value());
     return picture;
 }

@@ -8,6 +8,9 @@
 
 namespace qc {
 
+// A PNG file, or a PNG image inside an icon: the first four bytes of the PNG signature.
+bool SniffPng(std::span<const std::uint8_t> bytes);
+
 Result<DecodedPicture> ReadPng(std::span<const std::uint8_t> bytes);
 
 }  // namespace qc

@@ -48,7 +48,6 @@ Result<DecodedPicture> ReadStill(std::span<const std::uint8_t> bytes,
     QC_TRY(bitmap);
     bitmap->setHasAlpha(features.has_alpha != 0);
     DecodedPicture picture;
-    picture.kind = PictureKind::Webp;
     picture.image = std::move(bitmap.value());
     return picture;
 }
@@ -111,7 +110,6 @@ Result<DecodedPicture> ReadAnimated(std::span<const std::uint8_t> bytes) {
     image->setHasAlpha(!covers || (first.pixels.hasAlpha() && AnyTransparent(first.pixels)));
 
     DecodedPicture picture;
-    picture.kind = PictureKind::Webp;
     picture.image = std::move(image.value());
     if (several) picture.animation = std::move(animation);
     return picture;
