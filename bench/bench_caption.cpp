@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QWindow>
 
+#include "caption/caption_style.h"
 #include "caption/trans_label.h"
 #include "picture/picture_box.h"
 #include "shell/controls.h"
@@ -44,7 +45,7 @@ Bitmap LargeGradient(int width, int height) {
 
 // One step of a caption drag: left, then top, then the repaint of the window beneath the old
 // and new boxes, the picture box and the caption, done at once rather than on the next loop.
-void BM_CaptionMoveOverPicture(benchmark::State& state) {
+void CaptionMoveOverPicture(benchmark::State& state, const CaptionStyle& style) {
     App();
     ProgramState program;
     MainWindow window(program);
@@ -62,6 +63,7 @@ void BM_CaptionMoveOverPicture(benchmark::State& state) {
 
     TransLabel& caption = *ui.caption;
     caption.setGeometry(32, 216, 336, 168);
+    caption.setStyle(style);
     caption.repaint();
     int step = 0;
     for (auto _ : state) {
@@ -74,7 +76,19 @@ void BM_CaptionMoveOverPicture(benchmark::State& state) {
     state.counters["pictureRepaintsPerMove"] =
         benchmark::Counter(double(pictureRepaints.count), benchmark::Counter::kAvgIterations);
 }
+void BM_CaptionMoveOverPicture(benchmark::State& state) {
+    CaptionMoveOverPicture(state, CaptionStyle{});
+}
 BENCHMARK(BM_CaptionMoveOverPicture)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+// The same drag with an 8 px outline: the outlined caption is drawn once, not on every move.
+void BM_OutlinedCaptionMoveOverPicture(benchmark::State& state) {
+    CaptionMoveOverPicture(state, CaptionStyle{true, Qt::black, 8, false});
+}
+BENCHMARK(BM_OutlinedCaptionMoveOverPicture)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);

@@ -9,7 +9,7 @@ packages=(
     libjpeg62-turbo-dev libpng-dev zlib1g-dev
     libwebp-dev libheif-dev libexif-dev
     libgtest-dev libbenchmark-dev
-    fonts-noto-cjk
+    fonts-noto-cjk fonts-noto-color-emoji
     xvfb xauth xdotool xclip weston
     imagemagick netpbm webp libheif-examples libimage-exiftool-perl gifsicle time
     libimagequant-dev libgif-dev

@@ -1,13 +1,16 @@
 #include "caption/trans_label.h"
 
 #include <QColor>
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextLayout>
 #include <QTransform>
 #include <algorithm>
+#include <cmath>
 
 #include "base/control_geometry.h"
+#include "caption/emoji_fallback.h"
 
 namespace qc {
 namespace {
@@ -83,6 +86,11 @@ void TransLabel::setWordWrap(bool on) {
     changed();
 }
 
+void TransLabel::setStyle(const CaptionStyle& style) {
+    m_style = style;
+    changed();
+}
+
 // Moving a non-opaque child makes Qt repaint the parent beneath both the old and the new box.
 void TransLabel::setCaptionLeft(int left) {
     move(ClampPlace(left), y());
@@ -105,13 +113,14 @@ void TransLabel::ensureLayout() const {
     m_layoutValid = true;
     m_layouts.clear();
     m_blockHeight = 0;
-    m_madeFont = MakeFont(m_font);
+    m_madeFont = WithEmojiFallback(MakeFont(m_font));
     if (m_text.isEmpty()) return;
 
     QTextOption option;
     option.setWrapMode(m_wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere
                                   : QTextOption::NoWrap);
-    const double boxWidth = width();
+    const QMargins room = DecorationMargins(m_style);
+    const double boxWidth = std::max(0, width() - room.left() - room.right());
     const QStringList paragraphs =
         m_wordWrap ? Paragraphs(m_text) : QStringList{Paragraphs(m_text).join(QChar(' '))};
 
@@ -119,6 +128,7 @@ void TransLabel::ensureLayout() const {
     for (const QString& paragraph : paragraphs) {
         auto layout = std::make_unique<QTextLayout>(paragraph, m_madeFont);
         layout->setTextOption(option);
+        layout->setFormats(EmojiRanges(paragraph));
         layout->setCacheEnabled(true);
         layout->beginLayout();
         for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
@@ -127,7 +137,7 @@ void TransLabel::ensureLayout() const {
             // when centred, as the box's clip expects.
             const double free = boxWidth - line.naturalTextWidth();
             const double x = m_hAlign == 0 ? 0 : (m_hAlign == 1 ? free / 2 : free);
-            line.setPosition(QPointF(x, y));
+            line.setPosition(QPointF(room.left() + x, y));
             y += line.height();
         }
         layout->endLayout();
@@ -137,9 +147,10 @@ void TransLabel::ensureLayout() const {
 }
 
 double TransLabel::blockTop() const {
-    if (m_wordWrap || m_vAlign == 0) return 0;
-    const double free = height() - m_blockHeight;
-    return m_vAlign == 1 ? free / 2 : free;
+    const QMargins room = DecorationMargins(m_style);
+    if (m_wordWrap || m_vAlign == 0) return room.top();
+    const double free = height() - room.top() - room.bottom() - m_blockHeight;
+    return room.top() + (m_vAlign == 1 ? free / 2 : free);
 }
 
 QTransform TransLabel::textTransform() const {
@@ -159,12 +170,40 @@ QRect TransLabel::textRect() const {
             if (line.naturalTextWidth() > 0) text |= line.naturalTextRect().translated(0, top);
         }
     }
-    return textTransform().mapRect(text).toAlignedRect().intersected(rect());
+    return textTransform()
+        .mapRect(text)
+        .toAlignedRect()
+        .marginsAdded(DecorationMargins(m_style))
+        .intersected(rect());
+}
+
+// Drawn once into an image and kept, so that a drag blits it instead of stroking every glyph
+// again. False when no image could be kept (a huge box full of text): the plain text is drawn.
+bool TransLabel::paintDecorated(QPainter& painter) const {
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QColor colour = ColourOf(m_colour);
+    const QTransform turn = textTransform();
+    const DecoratedKey key{m_text,   m_madeFont, colour, turn,    m_hAlign,
+                           m_vAlign, m_wordWrap, size(), m_style, ratio};
+    if (!m_decorated.valid || !(m_decorated.key == key)) {
+        // Some glyphs reach past their line's box (italics, tall emoji); half a line more
+        // on each side keeps them whole.
+        const int slack = int(std::ceil(QFontMetricsF(m_madeFont).height() / 2));
+        const QRect area = textRect().adjusted(-slack, -slack, slack, slack).intersected(rect());
+        const CaptionInk ink{m_layouts, QPointF(0, blockTop()), turn, rect(), m_madeFont, colour,
+                             m_style};
+        m_decorated = {true, key, PaintDecoratedCaption(ink, area, ratio), area.topLeft()};
+        if (m_decorated.image.isNull() && !area.isEmpty()) m_decorated.valid = false;
+    }
+    if (!m_decorated.valid) return false;
+    if (!m_decorated.image.isNull()) painter.drawImage(m_decorated.at, m_decorated.image);
+    return true;
 }
 
 void TransLabel::paintCaption(QPainter& painter) const {
     if (m_text.isEmpty()) return;
     ensureLayout();
+    if (IsDecorated(m_style) && paintDecorated(painter)) return;
     painter.save();
     painter.setClipRect(QRect(0, 0, width(), height()), Qt::IntersectClip);
     painter.setPen(ColourOf(m_colour));

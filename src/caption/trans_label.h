@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include "caption/caption_painter.h"
+#include "caption/caption_style.h"
 #include "caption/font_description.h"
 
 class QPainter;
@@ -42,14 +44,19 @@ class TransLabel : public QWidget {
     bool wordWrap() const { return m_wordWrap; }
     void setWordWrap(bool on);
 
+    // Outline and shadow. With either on, the text keeps clear of the box's edges by as much as
+    // they reach, so neither is cut off there.
+    const CaptionStyle& style() const { return m_style; }
+    void setStyle(const CaptionStyle& style);
+
     // Geometry writes, clamped: left/top to −32627..32627, width/height to 0..32627.
     void setCaptionLeft(int left);
     void setCaptionTop(int top);
     void setCaptionWidth(int width);
     void setCaptionHeight(int height);
 
-    // Where the text is drawn, in the label's coordinates, cut to the box; empty when nothing
-    // of the text shows.
+    // Where the text is drawn, with its outline and shadow, in the label's coordinates, cut to the
+    // box; empty when nothing of the text shows.
     QRect textRect() const;
 
     // Draws the caption into a painter whose origin is the caption's top-left corner. The widget
@@ -75,6 +82,7 @@ class TransLabel : public QWidget {
     double blockTop() const;
     // The turn of the text line by the font's escapement.
     QTransform textTransform() const;
+    bool paintDecorated(QPainter& painter) const;
 
     QString m_text;
     std::optional<FontDescription> m_font;
@@ -82,12 +90,14 @@ class TransLabel : public QWidget {
     int m_hAlign = 1;
     int m_vAlign = 1;
     bool m_wordWrap = true;
+    CaptionStyle m_style;
 
     // Laid out once per change of text, font, width or alignment, so that a move only repaints.
     mutable bool m_layoutValid = false;
     mutable QFont m_madeFont;
     mutable std::vector<std::unique_ptr<QTextLayout>> m_layouts;
     mutable double m_blockHeight = 0;
+    mutable DecoratedCaption m_decorated;
 };
 
 // The modifier keys of a mouse event as handlers take them: 1 Ctrl, 2 Shift, 4 Alt.

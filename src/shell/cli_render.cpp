@@ -15,6 +15,7 @@
 #include "base/file_reading.h"
 #include "base/save_file.h"
 #include "caption/caption_handlers.h"
+#include "caption/caption_style.h"
 #include "caption/color_picker.h"
 #include "caption/font_description.h"
 #include "caption/trans_label.h"
@@ -138,6 +139,16 @@ void Apply(Controls& ui, const RenderOptions& o) {
         ui.colorPicker->setColour(*o.colour);
         OnCaptionColourChanged(ui);
     }
+    if (o.outline || o.outlineWidth || o.shadow) {
+        CaptionStyle style = ui.caption->style();
+        style.outline = o.outline || o.outlineWidth;
+        if (o.outline)
+            style.outlineColour =
+                QColor(*o.outline & 0xFF, (*o.outline >> 8) & 0xFF, (*o.outline >> 16) & 0xFF);
+        if (o.outlineWidth) style.outlineWidth = *o.outlineWidth;
+        style.shadow = o.shadow;
+        ui.caption->setStyle(style);
+    }
     if (o.boxWidth) {
         ui.captionWidthSlider->setPosition(*o.boxWidth);
         OnCaptionWidthSliderMoved(ui);
@@ -183,9 +194,13 @@ Result<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args) {
             o.bold = option == "--bold";
             continue;
         }
+        if (option == "--shadow") {
+            o.shadow = true;
+            continue;
+        }
         static constexpr std::string_view kTaking[] = {
-            "--template", "--picture", "--caption", "--color", "--size",
-            "--font",     "--box",     "--at",      "--zoom",  "-o"};
+            "--template", "--picture", "--caption", "--color",   "--size",          "--font",
+            "--box",      "--at",      "--zoom",    "--outline", "--outline-width", "-o"};
         if (std::find(std::begin(kTaking), std::end(kTaking), option) == std::end(kTaking))
             return Fail("unknown option '" + option + "'");
         if (i + 1 >= args.size()) return Bad(option, "needs a value");
@@ -211,6 +226,14 @@ Result<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args) {
         } else if (option == "--font") {
             if (value.empty()) return Bad(option, "needs a face name");
             o.face = value;
+        } else if (option == "--outline") {
+            o.outline = Colour(value);
+            if (!o.outline) return Bad(option, "must look like '#RRGGBB'");
+        } else if (option == "--outline-width") {
+            o.outlineWidth = WholeNumber(value);
+            if (!o.outlineWidth || *o.outlineWidth < kMinOutlineWidth ||
+                *o.outlineWidth > kMaxOutlineWidth)
+                return Bad(option, "must be 1..12 pixels");
         } else if (option == "--box") {
             const auto size = NumberPair(value, 'x');
             if (!size || size->first < kMinBoxSide || size->first > kMaxBoxSide ||

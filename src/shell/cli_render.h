@@ -16,7 +16,10 @@ struct RenderOptions {
     std::optional<std::uint32_t> colour;  // 0x00BBGGRR
     std::optional<int> points;
     std::optional<bool> bold;
-    std::optional<std::string> face;  // UTF-8
+    std::optional<std::string> face;       // UTF-8
+    std::optional<std::uint32_t> outline;  // 0x00BBGGRR; turns the outline on
+    std::optional<int> outlineWidth;       // turns the outline on, black unless `outline` says
+    bool shadow = false;
     std::optional<int> boxWidth, boxHeight;
     std::optional<int> left, top;
     int zoomSteps = 0;  // positive zooms in, negative out

@@ -22,7 +22,7 @@ constexpr std::array<std::string_view, 2> kDecodeExamples = {
     "quipcanvas-cli decode icon.ico icon.pam",
 };
 
-constexpr std::array<CliOption, 12> kRenderOptions = {{
+constexpr std::array<CliOption, 15> kRenderOptions = {{
     {"--template N", "Shows template N (0..37, in the order of the template list)."},
     {"--picture FILE",
      "Shows the picture in FILE at its own size, as dropping the file on the picture area "
@@ -34,6 +34,11 @@ constexpr std::array<CliOption, 12> kRenderOptions = {{
     {"--font FACE",
      "The caption's font face. A face that is not installed is reported on standard error and "
      "the caption is drawn with the fallback face."},
+    {"--outline '#RRGGBB'", "Outlines the caption's letters in this colour."},
+    {"--outline-width N",
+     "The outline's width outside the letters, 1..12 pixels (3 unless given). Turns the outline "
+     "on, black unless --outline gives its colour."},
+    {"--shadow", "Gives the caption a soft drop shadow."},
     {"--box WxH", "The size of the caption's box, each side 1..500 pixels."},
     {"--at X,Y", "The caption box's top-left corner in the picture area, -32627..32627."},
     {"--zoom N",
@@ -45,10 +50,12 @@ constexpr std::array<CliOption, 12> kRenderOptions = {{
     {"--help, -h", "Prints this usage and exits."},
 }};
 
-constexpr std::array<std::string_view, 3> kRenderExamples = {
+constexpr std::array<std::string_view, 4> kRenderExamples = {
     "quipcanvas-cli render --template 27 --caption 测试 -o out.png",
     "quipcanvas-cli render --picture photo.jpg --caption 你好 --color '#ff0000' -o meme.jpg",
     "quipcanvas-cli render --template 0 --zoom -3 --caption '' -o small.bmp",
+    "quipcanvas-cli render --template 5 --caption 好 --color '#ffffff' --outline '#000000' "
+    "--shadow -o outlined.png",
 };
 
 constexpr std::array<CliCommand, 3> kCommands = {{
@@ -62,7 +69,8 @@ constexpr std::array<CliCommand, 3> kCommands = {{
      kHelpOnly, kDecodeExamples},
     {"render",
      "[--template N | --picture FILE] [--caption TEXT] [--color '#RRGGBB'] [--size POINTS] "
-     "[--bold|--no-bold] [--font FACE] [--box WxH] [--at X,Y] [--zoom N] -o OUT",
+     "[--bold|--no-bold] [--font FACE] [--outline '#RRGGBB'] [--outline-width N] [--shadow] "
+     "[--box WxH] [--at X,Y] [--zoom N] -o OUT",
      "Draws a template or picture file with its caption as the window shows it, to OUT "
      "(.jpg, .png, .bmp or .gif; an animated picture gives an animated GIF).",
      kRenderOptions, kRenderExamples},

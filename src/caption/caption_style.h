@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QColor>
+#include <QMargins>
+#include <QPoint>
+#include <algorithm>
+
+namespace qc {
+
+inline constexpr int kMinOutlineWidth = 1;
+inline constexpr int kMaxOutlineWidth = 12;
+
+// How the caption's text is decorated beyond its font and colour. The default decorates nothing,
+// and the caption then draws as plain text.
+struct CaptionStyle {
+    bool outline = false;
+    QColor outlineColour = Qt::black;
+    int outlineWidth = 3;  // pixels outside the glyphs, kMinOutlineWidth..kMaxOutlineWidth
+    bool shadow = false;
+
+    bool operator==(const CaptionStyle&) const = default;
+};
+
+// One shadow for every caption: soft, a little down and to the right, dark enough to lift light
+// text off a light picture without hiding what is beneath.
+inline constexpr QPoint kShadowOffset{3, 3};
+inline constexpr int kShadowBlurRadius = 4;
+inline constexpr int kShadowAlpha = 170;
+
+inline bool IsDecorated(const CaptionStyle& style) {
+    return style.outline || style.shadow;
+}
+
+// The outline width actually drawn: out-of-range widths are clamped rather than refused, so a
+// stale or hand-made record still draws.
+inline int DrawnOutlineWidth(const CaptionStyle& style) {
+    if (!style.outline) return 0;
+    return style.outlineWidth < kMinOutlineWidth   ? kMinOutlineWidth
+           : style.outlineWidth > kMaxOutlineWidth ? kMaxOutlineWidth
+                                                   : style.outlineWidth;
+}
+
+// How far the decoration reaches beyond the glyphs on each side. The caption keeps its text this
+// far inside the box, so the outline and the shadow are never cut off at the box's edge.
+inline QMargins DecorationMargins(const CaptionStyle& style) {
+    const int ring = DrawnOutlineWidth(style);
+    if (!style.shadow) return {ring, ring, ring, ring};
+    const int before = std::max(0, kShadowBlurRadius - kShadowOffset.x());
+    const int beforeTop = std::max(0, kShadowBlurRadius - kShadowOffset.y());
+    return {ring + before, ring + beforeTop, ring + kShadowOffset.x() + kShadowBlurRadius,
+            ring + kShadowOffset.y() + kShadowBlurRadius};
+}
+
+}  // namespace qc
