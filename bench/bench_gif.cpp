@@ -15,7 +15,7 @@
 
 namespace {
 
-using qc::test::GifFrameSpec;
+using qc::test::GifFrameRecipe;
 using qc::test::GifRecipe;
 
 constexpr int kSide = 480;
@@ -44,7 +44,7 @@ std::vector<std::uint8_t> Picture(int width, int height, int phase) {
 
 std::vector<std::uint8_t> StillGif() {
     GifRecipe recipe{kSide, kSide, Palette(), {}};
-    GifFrameSpec f;
+    GifFrameRecipe f;
     f.width = f.height = kSide;
     f.indices = Picture(kSide, kSide, 0);
     recipe.frames.push_back(f);
@@ -55,13 +55,13 @@ std::vector<std::uint8_t> StillGif() {
 // disposal method, some with a transparent colour.
 std::vector<std::uint8_t> AnimatedGif() {
     GifRecipe recipe{kSide, kSide, Palette(), {}};
-    GifFrameSpec first;
+    GifFrameRecipe first;
     first.width = first.height = kSide;
     first.indices = Picture(kSide, kSide, 0);
     first.delay = 4;
     recipe.frames.push_back(first);
     for (int i = 1; i < 30; ++i) {
-        GifFrameSpec f;
+        GifFrameRecipe f;
         f.width = f.height = 240;
         f.left = (i * 37) % 240;
         f.top = (i * 53) % 240;

@@ -22,7 +22,7 @@
 namespace qc {
 namespace {
 
-using test::GifFrameSpec;
+using test::GifFrameRecipe;
 using test::TestWindow;
 
 constexpr int kWaitMs = 30000;
@@ -33,7 +33,7 @@ QByteArray SourceGif(int frames = 6) {
     test::GifRecipe recipe{
         60, 40, {0xFF0000, 0x00FF00, 0x0000FF, 0x202020, 0xFFFF00, 0x00FFFF}, {}};
     for (int i = 0; i < frames; ++i) {
-        GifFrameSpec f;
+        GifFrameRecipe f;
         const bool full = i == 0;
         f.left = full ? 0 : 4 * (i % 5);
         f.top = full ? 0 : 3 * (i % 4);

@@ -58,7 +58,7 @@ void PutSubBlocks(std::vector<std::uint8_t>& out, std::span<const std::uint8_t> 
     out.push_back(0);
 }
 
-std::vector<std::uint8_t> InterlaceOrder(const GifFrameSpec& f) {
+std::vector<std::uint8_t> InterlaceOrder(const GifFrameRecipe& f) {
     std::vector<std::uint8_t> out;
     const int start[4] = {0, 4, 2, 1};
     const int step[4] = {8, 8, 4, 2};
@@ -149,7 +149,7 @@ std::vector<std::uint8_t> BuildGif(const GifRecipe& recipe) {
         out.push_back(0xFE);
         PutSubBlocks(out, text);
     }
-    for (const GifFrameSpec& f : recipe.frames) {
+    for (const GifFrameRecipe& f : recipe.frames) {
         out.insert(out.end(), {0x21, 0xF9, 4});
         out.push_back(std::uint8_t((f.disposal << 2) | (f.transparentIndex >= 0 ? 1 : 0)));
         Put16(out, f.delay);

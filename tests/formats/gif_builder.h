@@ -9,7 +9,7 @@ namespace qc::test {
 
 // Writes GIF files for tests: a small LZW encoder and the block structure around it.
 
-struct GifFrameSpec {
+struct GifFrameRecipe {
     int left = 0;
     int top = 0;
     int width = 0;
@@ -29,7 +29,7 @@ struct GifRecipe {
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> globalPalette;  // 0xRRGGBB; empty for none
-    std::vector<GifFrameSpec> frames;
+    std::vector<GifFrameRecipe> frames;
     bool loopOnce = false;  // a NETSCAPE2.0 block asking for one pass
     bool comment = false;   // a comment block before the first frame
     bool trailer = true;

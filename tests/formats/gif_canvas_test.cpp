@@ -41,9 +41,9 @@ std::string Render(const Bitmap& canvas) {
     return out;
 }
 
-GifFrameSpec Frame(int left, int top, int width, int height, std::vector<std::uint8_t> indices,
-                   int disposal, int delay) {
-    GifFrameSpec f;
+GifFrameRecipe Frame(int left, int top, int width, int height, std::vector<std::uint8_t> indices,
+                     int disposal, int delay) {
+    GifFrameRecipe f;
     f.left = left;
     f.top = top;
     f.width = width;

@@ -16,8 +16,8 @@ namespace {
 
 constexpr std::uint32_t kBackground = 0x336699;
 
-GifFrameSpec Frame(int left, int top, int w, int h, int disposal, int delay, unsigned seed) {
-    GifFrameSpec f;
+GifFrameRecipe Frame(int left, int top, int w, int h, int disposal, int delay, unsigned seed) {
+    GifFrameRecipe f;
     f.left = left, f.top = top, f.width = w, f.height = h;
     f.indices = PatternIndices(w, h, 4, seed);
     f.disposal = disposal;

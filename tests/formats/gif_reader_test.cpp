@@ -24,7 +24,7 @@ std::vector<std::uint32_t> Spread(int colours) {
 // The first frame as ReadGif should give it, worked out directly from the recipe.
 std::vector<std::uint32_t> ExpectedFirstFrame(const GifRecipe& recipe) {
     std::vector<std::uint32_t> out(std::size_t(recipe.width) * recipe.height, kUncovered);
-    const GifFrameSpec& f = recipe.frames.front();
+    const GifFrameRecipe& f = recipe.frames.front();
     const auto& table = f.localPalette.empty() ? recipe.globalPalette : f.localPalette;
     for (int y = 0; y < f.height && f.top + y < recipe.height; ++y) {
         for (int x = 0; x < f.width && f.left + x < recipe.width; ++x) {
@@ -41,8 +41,8 @@ std::vector<std::uint32_t> Pixels(const Bitmap& bitmap) {
     return std::vector<std::uint32_t>(bitmap.pixels(), bitmap.pixels() + bitmap.pixelCount());
 }
 
-GifFrameSpec Frame(int left, int top, int width, int height, std::vector<std::uint8_t> indices) {
-    GifFrameSpec f;
+GifFrameRecipe Frame(int left, int top, int width, int height, std::vector<std::uint8_t> indices) {
+    GifFrameRecipe f;
     f.left = left;
     f.top = top;
     f.width = width;
@@ -60,18 +60,18 @@ std::vector<DecodeCase> DecodeCases() {
     std::vector<DecodeCase> cases;
     cases.push_back({"still", {3, 2, kFour, {Frame(0, 0, 3, 2, {0, 1, 2, 3, 3, 0})}}});
     {
-        GifFrameSpec f = Frame(0, 0, 5, 11, PatternIndices(5, 11, 16, 1));
+        GifFrameRecipe f = Frame(0, 0, 5, 11, PatternIndices(5, 11, 16, 1));
         f.interlaced = true;
         f.localPalette = Spread(16);
         cases.push_back({"interlaced with a local palette", {5, 11, kFour, {f}}});
     }
     for (int h : {1, 2, 3, 4, 5, 8, 9}) {
-        GifFrameSpec f = Frame(0, 0, 3, h, PatternIndices(3, h, 4, h));
+        GifFrameRecipe f = Frame(0, 0, 3, h, PatternIndices(3, h, 4, h));
         f.interlaced = true;
         cases.push_back({"interlaced, short", {3, h, kFour, {f}}});
     }
     {
-        GifFrameSpec f = Frame(0, 0, 4, 3, {0, 1, 1, 2, 1, 3, 0, 1, 2, 2, 1, 0});
+        GifFrameRecipe f = Frame(0, 0, 4, 3, {0, 1, 1, 2, 1, 3, 0, 1, 2, 2, 1, 0});
         f.transparentIndex = 1;
         cases.push_back({"transparent index keeps its colour with alpha 0", {4, 3, kFour, {f}}});
     }
@@ -80,24 +80,24 @@ std::vector<DecodeCase> DecodeCases() {
     cases.push_back({"frame reaching past the screen is clipped",
                      {5, 4, kFour, {Frame(3, 2, 300, 4, PatternIndices(300, 4, 4, 7))}}});
     {
-        GifFrameSpec f = Frame(1, 1, 40, 30, PatternIndices(40, 30, 4, 8));
+        GifFrameRecipe f = Frame(1, 1, 40, 30, PatternIndices(40, 30, 4, 8));
         f.interlaced = true;
         cases.push_back({"interlaced frame clipped", {6, 9, kFour, {f}}});
     }
     cases.push_back(
         {"frame entirely off the screen", {4, 4, kFour, {Frame(9, 9, 2, 2, {1, 2, 3, 0})}}});
     {
-        GifFrameSpec f = Frame(0, 0, 4, 2, {0, 1, 1, 0, 1, 1, 1, 0});
+        GifFrameRecipe f = Frame(0, 0, 4, 2, {0, 1, 1, 0, 1, 1, 1, 0});
         f.minCodeSize = 1;
         cases.push_back({"minimum code size 1", {4, 2, {0x000000, 0xFFFFFF}, {f}}});
     }
     {
-        GifFrameSpec f = Frame(0, 0, 4, 2, {0, 1, 2, 3, 3, 2, 1, 0});
+        GifFrameRecipe f = Frame(0, 0, 4, 2, {0, 1, 2, 3, 3, 2, 1, 0});
         f.minCodeSize = 8;
         cases.push_back({"minimum code size 8 for 4 colours", {4, 2, kFour, {f}}});
     }
     {
-        GifFrameSpec f = Frame(0, 0, 160, 120, PatternIndices(160, 120, 256, 3));
+        GifFrameRecipe f = Frame(0, 0, 160, 120, PatternIndices(160, 120, 256, 3));
         cases.push_back({"full table, cleared", {160, 120, Spread(256), {f}}});
         f.clearWhenFull = false;
         cases.push_back({"full table, deferred clear", {160, 120, Spread(256), {f}}});
@@ -112,7 +112,7 @@ std::vector<DecodeCase> DecodeCases() {
         cases.push_back({"application and comment blocks are skipped", recipe});
     }
     {
-        GifFrameSpec f = Frame(0, 0, 3, 1, {0, 1, 3});
+        GifFrameRecipe f = Frame(0, 0, 3, 1, {0, 1, 3});
         f.localPalette = {0x111111, 0x222222};  // index 3 lies past the table
         cases.push_back({"index past the colour table", {3, 1, {}, {f}}});
     }
@@ -174,7 +174,7 @@ TEST(GifReader, KeepsWhatWasDecodedFromBrokenCodeStreams) {
         for (int screenWidth : {c.width, c.width - 1}) {
             SCOPED_TRACE(std::string(c.name) + " on a screen " + std::to_string(screenWidth) +
                          " wide");
-            GifFrameSpec f = Frame(0, 0, c.width, 1, {});
+            GifFrameRecipe f = Frame(0, 0, c.width, 1, {});
             f.minCodeSize = c.minCodeSize;
             f.lzwData = PackCodes(c.codes);
             auto picture = ReadGif(BuildGif({screenWidth, 1, kFour, {f}}));
@@ -225,12 +225,12 @@ QC_READER_REFUSES(Gif, ReadGif, BadCases());
 
 GifRecipe ThreeFrames() {
     GifRecipe recipe{4, 3, kFour, {}};
-    GifFrameSpec a = Frame(0, 0, 4, 3, PatternIndices(4, 3, 4, 1));
+    GifFrameRecipe a = Frame(0, 0, 4, 3, PatternIndices(4, 3, 4, 1));
     a.delay = 7;
-    GifFrameSpec b = Frame(1, 1, 2, 2, {1, 2, 3, 0});
+    GifFrameRecipe b = Frame(1, 1, 2, 2, {1, 2, 3, 0});
     b.disposal = 2;
     b.transparentIndex = 3;
-    GifFrameSpec c = Frame(0, 0, 1, 1, {2});
+    GifFrameRecipe c = Frame(0, 0, 1, 1, {2});
     c.disposal = 3;
     c.localPalette = {0xABCDEF, 0x000001};
     recipe.frames = {a, b, c};
@@ -264,7 +264,7 @@ TEST(GifReader, StillWhenOnlyOneFrameFollowsEvenWithTrailingBlocks) {
 }
 
 TEST(GifReader, StopsAtTheFrameLimit) {
-    GifRecipe recipe{1, 1, kFour, std::vector<GifFrameSpec>(10005, Frame(0, 0, 1, 1, {1}))};
+    GifRecipe recipe{1, 1, kFour, std::vector<GifFrameRecipe>(10005, Frame(0, 0, 1, 1, {1}))};
     auto picture = ReadGif(BuildGif(recipe));
     ASSERT_TRUE(picture.ok()) << picture.error();
     ASSERT_NE(picture->animation, nullptr);

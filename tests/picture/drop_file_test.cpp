@@ -58,7 +58,7 @@ Bytes AnimatedGif(int width, int height) {
     recipe.height = height;
     recipe.globalPalette = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
     for (int i = 0; i < 2; ++i) {
-        test::GifFrameSpec frame;
+        test::GifFrameRecipe frame;
         frame.width = width;
         frame.height = height;
         frame.indices = test::PatternIndices(width, height, 4, unsigned(i + 1));

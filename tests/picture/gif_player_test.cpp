@@ -18,11 +18,11 @@ namespace qc {
 namespace {
 
 using test::BuildGif;
-using test::GifFrameSpec;
+using test::GifFrameRecipe;
 using test::GifRecipe;
 
-GifFrameSpec Frame(int delay, std::uint8_t colour) {
-    GifFrameSpec f;
+GifFrameRecipe Frame(int delay, std::uint8_t colour) {
+    GifFrameRecipe f;
     f.width = 4;
     f.height = 2;
     f.indices.assign(8, colour);

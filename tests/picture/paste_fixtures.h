@@ -29,7 +29,7 @@ inline QByteArray AnimatedGifOf(int width, int height) {
     recipe.height = height;
     recipe.globalPalette = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
     for (unsigned i = 0; i < 2; ++i) {
-        GifFrameSpec frame;
+        GifFrameRecipe frame;
         frame.width = width;
         frame.height = height;
         frame.indices = PatternIndices(width, height, 4, i + 1);

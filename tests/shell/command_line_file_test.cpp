@@ -74,7 +74,7 @@ Bytes AnimatedGif(int width, int height) {
     recipe.height = height;
     recipe.globalPalette = {0xFF0000, 0x00FF00};
     for (unsigned i = 0; i < 2; ++i) {
-        test::GifFrameSpec frame;
+        test::GifFrameRecipe frame;
         frame.width = width;
         frame.height = height;
         frame.indices = test::PatternIndices(width, height, 2, i + 1);

@@ -9,7 +9,7 @@ namespace qc {
 // A cursor over an immutable byte block. Every read fails (returns false and leaves the output
 // untouched) when fewer bytes remain than asked for: it never hands back zeros past the end.
 class ByteReader {
-public:
+  public:
     explicit ByteReader(std::span<const std::uint8_t> data) : m_data(data) {}
 
     std::size_t size() const { return m_data.size(); }
@@ -67,7 +67,7 @@ public:
     }
     std::span<const std::uint8_t> rest() const { return m_data.subspan(m_pos); }
 
-private:
+  private:
     std::span<const std::uint8_t> m_data;
     std::size_t m_pos = 0;
 };
