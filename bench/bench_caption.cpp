@@ -6,9 +6,9 @@
 
 #include "caption/trans_label.h"
 #include "picture/picture_box.h"
-#include "shell/controls.h"
 #include "shell/main_window.h"
 #include "shell/program_state.h"
+#include "shell/window_parts.h"
 
 namespace qc {
 namespace {
@@ -48,19 +48,19 @@ void BM_CaptionMoveOverPicture(benchmark::State& state) {
     App();
     ProgramState program;
     MainWindow window(program);
-    Controls& ui = window.controls();
-    ui.pictureBox->setBoxWidth(400);
-    ui.pictureBox->setBoxHeight(400);
+    WindowParts& ui = window.parts();
+    ui.picture.box->setBoxWidth(400);
+    ui.picture.box->setBoxHeight(400);
     DecodedPicture picture;
     picture.kind = PictureKind::Bmp;
     picture.image = LargeGradient(3000, 3000);
-    ui.pictureBox->assignDecoded(QByteArray(), std::move(picture));
+    ui.picture.box->assignDecoded(QByteArray(), std::move(picture));
     window.show();
     while (!window.windowHandle()->isExposed()) QApplication::processEvents();
     PaintCounter pictureRepaints;
-    ui.pictureBox->installEventFilter(&pictureRepaints);
+    ui.picture.box->installEventFilter(&pictureRepaints);
 
-    TransLabel& caption = *ui.caption;
+    TransLabel& caption = *ui.caption.label;
     caption.setGeometry(32, 216, 336, 168);
     caption.repaint();
     int step = 0;

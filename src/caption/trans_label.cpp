@@ -12,10 +12,6 @@
 namespace qc {
 namespace {
 
-QColor ColourOf(std::uint32_t colour) {
-    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-}
-
 // "\r\n", "\n" and "\r" each start a new line; the caption editor gives "\n".
 QStringList Paragraphs(const QString& text) {
     QString normal = text;
@@ -63,7 +59,7 @@ void TransLabel::setFontDescription(std::optional<FontDescription> description) 
     changed();
 }
 
-void TransLabel::setTextColour(std::uint32_t colour) {
+void TransLabel::setTextColour(const QColor& colour) {
     m_colour = colour;
     update();
 }
@@ -167,7 +163,7 @@ void TransLabel::paintCaption(QPainter& painter) const {
     ensureLayout();
     painter.save();
     painter.setClipRect(QRect(0, 0, width(), height()), Qt::IntersectClip);
-    painter.setPen(ColourOf(m_colour));
+    painter.setPen(m_colour);
     painter.setFont(m_madeFont);
     painter.setTransform(textTransform(), true);
     for (const auto& layout : m_layouts) layout->draw(&painter, QPointF(0, blockTop()));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QWidget>
 #include <cstdint>
@@ -15,7 +16,7 @@ class QTransform;
 
 namespace qc {
 
-// 透明标签1: draws only its text; the picture beneath shows through everywhere else. Every
+// The caption label: draws only its text; the picture beneath shows through everywhere else. Every
 // change of text, font, colour, alignment or place repaints the window beneath the old and new
 // boxes, since the label has no background of its own.
 class TransLabel : public QWidget {
@@ -30,9 +31,8 @@ class TransLabel : public QWidget {
     const std::optional<FontDescription>& fontDescription() const { return m_font; }
     void setFontDescription(std::optional<FontDescription> description);
 
-    // 0x00BBGGRR, red in the lowest byte.
-    std::uint32_t textColour() const { return m_colour; }
-    void setTextColour(std::uint32_t colour);
+    QColor textColour() const { return m_colour; }
+    void setTextColour(const QColor& colour);
 
     // 0 left/top, 1 centre, 2 right/bottom; other values are clamped.
     int horizontalAlignment() const { return m_hAlign; }
@@ -78,7 +78,7 @@ class TransLabel : public QWidget {
 
     QString m_text;
     std::optional<FontDescription> m_font;
-    std::uint32_t m_colour = 0;
+    QColor m_colour = Qt::black;
     int m_hAlign = 1;
     int m_vAlign = 1;
     bool m_wordWrap = true;

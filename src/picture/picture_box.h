@@ -11,8 +11,8 @@ namespace qc {
 
 class GifPlayer;
 
-// 图片框1: shows one picture stretched to exactly the box's size over the button-face colour.
-// The picture is always scaled from the decoded original, so repeated zooms lose nothing.
+// The picture box: shows one picture stretched to exactly the box's size over the button-face
+// colour. The picture is always scaled from the decoded original, so repeated zooms lose nothing.
 class PictureBox : public QWidget {
     Q_OBJECT
   public:

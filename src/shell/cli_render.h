@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,8 +13,8 @@ namespace qc {
 struct RenderOptions {
     std::optional<int> templateIndex;
     std::optional<std::string> picturePath;
-    std::optional<std::string> caption;   // UTF-8
-    std::optional<std::uint32_t> colour;  // 0x00BBGGRR
+    std::optional<std::string> caption;  // UTF-8
+    std::optional<QColor> colour;
     std::optional<int> points;
     std::optional<bool> bold;
     std::optional<std::string> face;  // UTF-8

@@ -6,22 +6,15 @@
 #include <QScreen>
 
 #include "caption/caption_handlers.h"
-#include "picture/picture_menu.h"
+#include "caption/trans_label.h"
 #include "shell/control_builder.h"
 #include "shell/event_wiring.h"
 #include "shell/group_box.h"
 #include "shell/picture_area.h"
+#include "shell/program_state.h"
 #include "shell/window_definition.h"
 
 namespace qc {
-namespace {
-
-int KeysOf(Qt::KeyboardModifiers modifiers) {
-    return (modifiers & Qt::ControlModifier ? 1 : 0) | (modifiers & Qt::ShiftModifier ? 2 : 0) |
-           (modifiers & Qt::AltModifier ? 4 : 0);
-}
-
-}  // namespace
 
 MainWindow::MainWindow(ProgramState& state, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -30,14 +23,12 @@ MainWindow::MainWindow(ProgramState& state, QWidget* parent)
     setWindowTitle(QString::fromUtf8(kWindowCaption));
     setFixedSize(kClientWidth, kClientHeight);
     setMouseTracking(true);
-    m_controls.window = this;
-    m_controls.state = &state;
-    BuildControls(this, m_controls);
-    m_controls.pictureMenu = new PictureMenu(this);
-    WireEvents(m_controls);
+    BuildControls(this, m_parts);
+    HandOutParts(m_parts, *this, state);
+    WireEvents(m_parts);
     // Esc closes the window whichever control has the focus, so look at keys before any control.
     qApp->installEventFilter(this);
-    InitialiseWindow(m_controls);
+    InitialiseWindow(m_parts);
 }
 
 MainWindow::~MainWindow() {
@@ -62,13 +53,13 @@ bool MainWindow::receivesPointerAt(const QPoint& position) const {
 void MainWindow::mouseMoveEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
     if (!receivesPointerAt(p)) return;
-    OnWindowMouseMoved(m_controls, p.x(), p.y(), KeysOf(event->modifiers()));
+    OnWindowMouseMoved(m_parts.caption, p.x(), p.y(), ModifierKeys(event->modifiers()));
 }
 
 void MainWindow::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
     if (event->button() != Qt::LeftButton || !receivesPointerAt(p)) return;
-    OnWindowLeftReleased(m_controls, p.x(), p.y(), KeysOf(event->modifiers()));
+    OnWindowLeftReleased(m_parts.caption, p.x(), p.y(), ModifierKeys(event->modifiers()));
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -78,7 +69,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         auto* widget = qobject_cast<QWidget*>(watched);
         const auto* press = static_cast<QMouseEvent*>(event);
         if (widget && widget->window() == this && focusWidget() &&
-            PictureArea(m_controls).contains(mapFromGlobal(press->globalPosition().toPoint())))
+            PictureArea(m_parts).contains(mapFromGlobal(press->globalPosition().toPoint())))
             focusWidget()->clearFocus();
     }
     if (event->type() == QEvent::KeyPress) {

@@ -13,7 +13,7 @@ namespace qc {
 namespace {
 
 const QColor kPicture(40, 160, 220);
-constexpr std::uint32_t kRed = 0x0000FF;  // 0x00BBGGRR
+const QColor kRed(255, 0, 0);
 
 // Stands in for the picture box: one flat colour, so every other pixel is the caption's.
 class FlatPicture : public QWidget {

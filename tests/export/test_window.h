@@ -10,12 +10,13 @@
 
 #include "base/bitmap.h"
 #include "picture/formats/decoded_picture.h"
+#include "picture/list_box.h"
 #include "picture/picture_box.h"
 #include "picture/picture_handlers.h"
-#include "shell/controls.h"
 #include "shell/font_substitution.h"
 #include "shell/main_window.h"
 #include "shell/program_state.h"
+#include "shell/window_parts.h"
 
 namespace qc::test {
 
@@ -40,8 +41,8 @@ struct TestWindow {
         window.show();
         static_cast<void>(QTest::qWaitForWindowExposed(&window));
     }
-    Controls& ui() { return window.controls(); }
-    PictureBox* box() { return window.controls().pictureBox; }
+    WindowParts& ui() { return window.parts(); }
+    PictureBox* box() { return window.parts().picture.box; }
 
     static ProgramState& WithApp(ProgramState& s) {
         WidgetTestApp();
@@ -51,10 +52,10 @@ struct TestWindow {
     // As if the user picked list row `row`.
     void selectTemplate(int row) {
         {
-            const QSignalBlocker quiet(ui().templateList);
-            ui().templateList->setCurrentRow(row);
+            const QSignalBlocker quiet(ui().picture.templateList);
+            ui().picture.templateList->setCurrentRow(row);
         }
-        OnTemplateSelected(ui());
+        OnTemplateSelected(ui().picture);
     }
 
     // Shows `picture` in the box at the picture's own size.
