@@ -13,27 +13,12 @@
 #include "picture/list_box.h"
 #include "picture/picture_box.h"
 #include "picture/picture_handlers.h"
-#include "shell/font_substitution.h"
 #include "shell/main_window.h"
 #include "shell/program_state.h"
 #include "shell/window_parts.h"
+#include "test_app.h"
 
 namespace qc::test {
-
-// One QApplication per test program, on the offscreen platform, with the program's fonts so
-// that the window looks as `quipcanvas-cli render` draws it.
-inline QApplication& WidgetTestApp() {
-    static int argc = 1;
-    static char name[] = "quipcanvas-tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        auto* a = new QApplication(argc, argv);
-        SubstituteFonts();
-        return a;
-    }();
-    return *app;
-}
 
 // The main window as the program shows it.
 struct TestWindow {
@@ -45,7 +30,7 @@ struct TestWindow {
     PictureBox* box() { return window.parts().picture.box; }
 
     static ProgramState& WithApp(ProgramState& s) {
-        WidgetTestApp();
+        TestApp();
         return s;
     }
 

@@ -92,7 +92,7 @@ DropResult DragOnto(QWidget* widget, DropTarget& target, const QMimeData& data,
 }
 
 TEST(DropTarget, BindsOnceAndReportsEachDropOfAPictureFile) {
-    test::WidgetTestApp();
+    TestApp();
     QWidget area, other;
     DropTarget target;
     EXPECT_TRUE(target.bind(&area));
@@ -139,7 +139,7 @@ TEST(DropTarget, BindsOnceAndReportsEachDropOfAPictureFile) {
 
 // The handler gets every path, even those that are no picture, in the order the source lists them.
 TEST(DropTarget, ReportsEveryDroppedPathInTheSourcesOrder) {
-    test::WidgetTestApp();
+    TestApp();
     QWidget area;
     DropTarget target;
     ASSERT_TRUE(target.bind(&area));

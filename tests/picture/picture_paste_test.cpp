@@ -248,7 +248,7 @@ TEST(PictureOffer, EditBoxesKeepCtrlVForText) {
 }
 
 TEST(BitmapFromImage, KeepsStraightAlphaAndOpaquePixels) {
-    test::WidgetTestApp();
+    TestApp();
     QImage image(3, 2, QImage::Format_ARGB32_Premultiplied);
     image.fill(QColor(200, 100, 50, 128));
     auto bitmap = BitmapFromImage(image);
