@@ -54,28 +54,35 @@ void TransLabel::setCaptionText(const QString& text) {
     changed();
 }
 
+void TransLabel::setStyle(CaptionStyle style) {
+    style.horizontalAlignment = std::clamp(style.horizontalAlignment, 0, 2);
+    style.verticalAlignment = std::clamp(style.verticalAlignment, 0, 2);
+    m_style = std::move(style);
+    changed();
+}
+
 void TransLabel::setFontDescription(std::optional<FontDescription> description) {
-    m_font = std::move(description);
+    m_style.font = std::move(description);
     changed();
 }
 
 void TransLabel::setTextColour(const QColor& colour) {
-    m_colour = colour;
+    m_style.colour = colour;
     update();
 }
 
 void TransLabel::setHorizontalAlignment(int alignment) {
-    m_hAlign = std::clamp(alignment, 0, 2);
+    m_style.horizontalAlignment = std::clamp(alignment, 0, 2);
     changed();
 }
 
 void TransLabel::setVerticalAlignment(int alignment) {
-    m_vAlign = std::clamp(alignment, 0, 2);
+    m_style.verticalAlignment = std::clamp(alignment, 0, 2);
     update();
 }
 
 void TransLabel::setWordWrap(bool on) {
-    m_wordWrap = on;
+    m_style.wordWrap = on;
     changed();
 }
 
@@ -101,15 +108,15 @@ void TransLabel::ensureLayout() const {
     m_layoutValid = true;
     m_layouts.clear();
     m_blockHeight = 0;
-    m_madeFont = MakeFont(m_font);
+    m_madeFont = MakeFont(m_style.font);
     if (m_text.isEmpty()) return;
 
     QTextOption option;
-    option.setWrapMode(m_wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere
-                                  : QTextOption::NoWrap);
+    option.setWrapMode(m_style.wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                        : QTextOption::NoWrap);
     const double boxWidth = width();
     const QStringList paragraphs =
-        m_wordWrap ? Paragraphs(m_text) : QStringList{Paragraphs(m_text).join(QChar(' '))};
+        m_style.wordWrap ? Paragraphs(m_text) : QStringList{Paragraphs(m_text).join(QChar(' '))};
 
     double y = 0;
     for (const QString& paragraph : paragraphs) {
@@ -122,7 +129,9 @@ void TransLabel::ensureLayout() const {
             // Alignment is placed by hand so a line wider than the box overhangs both sides
             // when centred, as the box's clip expects.
             const double free = boxWidth - line.naturalTextWidth();
-            const double x = m_hAlign == 0 ? 0 : (m_hAlign == 1 ? free / 2 : free);
+            const double x = m_style.horizontalAlignment == 0
+                                 ? 0
+                                 : (m_style.horizontalAlignment == 1 ? free / 2 : free);
             line.setPosition(QPointF(x, y));
             y += line.height();
         }
@@ -133,14 +142,15 @@ void TransLabel::ensureLayout() const {
 }
 
 double TransLabel::blockTop() const {
-    if (m_wordWrap || m_vAlign == 0) return 0;
+    if (m_style.wordWrap || m_style.verticalAlignment == 0) return 0;
     const double free = height() - m_blockHeight;
-    return m_vAlign == 1 ? free / 2 : free;
+    return m_style.verticalAlignment == 1 ? free / 2 : free;
 }
 
 QTransform TransLabel::textTransform() const {
     QTransform transform;
-    if (m_font && m_font->escapement != 0) transform.rotate(-m_font->escapement / 10.0);
+    const auto& font = m_style.font;
+    if (font && font->escapement != 0) transform.rotate(-font->escapement / 10.0);
     return transform;
 }
 
@@ -163,7 +173,7 @@ void TransLabel::paintCaption(QPainter& painter) const {
     ensureLayout();
     painter.save();
     painter.setClipRect(QRect(0, 0, width(), height()), Qt::IntersectClip);
-    painter.setPen(m_colour);
+    painter.setPen(m_style.colour);
     painter.setFont(m_madeFont);
     painter.setTransform(textTransform(), true);
     for (const auto& layout : m_layouts) layout->draw(&painter, QPointF(0, blockTop()));

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "caption/caption_style.h"
 #include "caption/font_description.h"
 
 class QPainter;
@@ -28,18 +29,22 @@ class TransLabel : public QWidget {
     QString captionText() const { return m_text; }
     void setCaptionText(const QString& text);
 
-    const std::optional<FontDescription>& fontDescription() const { return m_font; }
+    // The whole style at once; the setters below change one field of it.
+    const CaptionStyle& style() const { return m_style; }
+    void setStyle(CaptionStyle style);
+
+    const std::optional<FontDescription>& fontDescription() const { return m_style.font; }
     void setFontDescription(std::optional<FontDescription> description);
 
-    QColor textColour() const { return m_colour; }
+    QColor textColour() const { return m_style.colour; }
     void setTextColour(const QColor& colour);
 
     // 0 left/top, 1 centre, 2 right/bottom; other values are clamped.
-    int horizontalAlignment() const { return m_hAlign; }
+    int horizontalAlignment() const { return m_style.horizontalAlignment; }
     void setHorizontalAlignment(int alignment);
-    int verticalAlignment() const { return m_vAlign; }
+    int verticalAlignment() const { return m_style.verticalAlignment; }
     void setVerticalAlignment(int alignment);
-    bool wordWrap() const { return m_wordWrap; }
+    bool wordWrap() const { return m_style.wordWrap; }
     void setWordWrap(bool on);
 
     // Geometry writes, clamped: left/top to −32627..32627, width/height to 0..32627.
@@ -77,11 +82,7 @@ class TransLabel : public QWidget {
     QTransform textTransform() const;
 
     QString m_text;
-    std::optional<FontDescription> m_font;
-    QColor m_colour = Qt::black;
-    int m_hAlign = 1;
-    int m_vAlign = 1;
-    bool m_wordWrap = true;
+    CaptionStyle m_style;
 
     // Laid out once per change of text, font, width or alignment, so that a move only repaints.
     mutable bool m_layoutValid = false;

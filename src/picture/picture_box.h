@@ -25,6 +25,8 @@ class PictureBox : public QWidget {
     // Like assignPicture with bytes already decoded, for callers that probed them first.
     void assignDecoded(const QByteArray& bytes, DecodedPicture picture);
 
+    // The file the picture came from, unchanged (empty for a bare pasted bitmap): what saving the
+    // picture as a template writes, and what an undo puts back without decoding again.
     const QByteArray& pictureBytes() const { return m_bytes; }
     bool hasPicture() const { return !m_source.isNull(); }
     // Whether an animated GIF is playing (it starts at the box's first paint).
