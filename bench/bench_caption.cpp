@@ -7,9 +7,9 @@
 #include "caption/caption_style.h"
 #include "caption/trans_label.h"
 #include "picture/picture_box.h"
-#include "shell/controls.h"
 #include "shell/main_window.h"
 #include "shell/program_state.h"
+#include "shell/window_parts.h"
 
 namespace qc {
 namespace {
@@ -49,21 +49,24 @@ void CaptionMoveOverPicture(benchmark::State& state, const CaptionStyle& style) 
     App();
     ProgramState program;
     MainWindow window(program);
-    Controls& ui = window.controls();
-    ui.pictureBox->setBoxWidth(400);
-    ui.pictureBox->setBoxHeight(400);
+    WindowParts& ui = window.parts();
+    ui.picture.box->setBoxWidth(400);
+    ui.picture.box->setBoxHeight(400);
     DecodedPicture picture;
     picture.kind = PictureKind::Bmp;
     picture.image = LargeGradient(3000, 3000);
-    ui.pictureBox->assignDecoded(QByteArray(), std::move(picture));
+    ui.picture.box->assignDecoded(QByteArray(), std::move(picture));
     window.show();
     while (!window.windowHandle()->isExposed()) QApplication::processEvents();
     PaintCounter pictureRepaints;
-    ui.pictureBox->installEventFilter(&pictureRepaints);
+    ui.picture.box->installEventFilter(&pictureRepaints);
 
-    TransLabel& caption = *ui.caption;
+    TransLabel& caption = *ui.caption.label;
     caption.setGeometry(32, 216, 336, 168);
-    caption.setStyle(style);
+    CaptionStyle decorated = caption.style();
+    decorated.outline = style.outline;
+    decorated.outlineWidth = style.outlineWidth;
+    caption.setStyle(decorated);
     caption.repaint();
     int step = 0;
     for (auto _ : state) {
@@ -86,7 +89,10 @@ BENCHMARK(BM_CaptionMoveOverPicture)
 
 // The same drag with an 8 px outline: the outlined caption is drawn once, not on every move.
 void BM_OutlinedCaptionMoveOverPicture(benchmark::State& state) {
-    CaptionMoveOverPicture(state, CaptionStyle{true, Qt::black, 8, false});
+    CaptionStyle outlined;
+    outlined.outline = true;
+    outlined.outlineWidth = 8;
+    CaptionMoveOverPicture(state, outlined);
 }
 BENCHMARK(BM_OutlinedCaptionMoveOverPicture)
     ->Unit(benchmark::kMicrosecond)

@@ -15,12 +15,13 @@
 #include "export/desktop_save.h"
 #include "export/export_handlers.h"
 #include "export/snapshot.h"
+#include "picture/list_box.h"
 #include "picture/picture_box.h"
 #include "picture/picture_handlers.h"
-#include "shell/controls.h"
 #include "shell/font_substitution.h"
 #include "shell/main_window.h"
 #include "shell/program_state.h"
+#include "shell/window_parts.h"
 
 namespace {
 
@@ -28,14 +29,14 @@ namespace {
 struct BenchWindow {
     explicit BenchWindow(int boxSide) : window(state) {
         window.show();
-        qc::Controls& ui = window.controls();
+        qc::WindowParts& ui = window.parts();
         {
-            const QSignalBlocker quiet(ui.templateList);
-            ui.templateList->setCurrentRow(27);
+            const QSignalBlocker quiet(ui.picture.templateList);
+            ui.picture.templateList->setCurrentRow(27);
         }
-        qc::OnTemplateSelected(ui);
-        ui.pictureBox->setBoxWidth(boxSide);
-        ui.pictureBox->setBoxHeight(boxSide);
+        qc::OnTemplateSelected(ui.picture);
+        ui.picture.box->setBoxWidth(boxSide);
+        ui.picture.box->setBoxHeight(boxSide);
         QCoreApplication::processEvents();
     }
     qc::ProgramState state;
@@ -46,7 +47,7 @@ struct BenchWindow {
 void BM_SnapshotOfZoomedBox(benchmark::State& state) {
     BenchWindow w(3000);
     for (auto _ : state) {
-        auto bytes = qc::SnapshotWindow(w.window.controls().pictureBox);
+        auto bytes = qc::SnapshotWindow(w.window.parts().picture.box);
         benchmark::DoNotOptimize(bytes.data());
     }
 }
@@ -61,7 +62,7 @@ void BM_SaveOf400Box(benchmark::State& state) {
     QTemporaryDir folder;
     int n = 0;
     for (auto _ : state) {
-        auto path = qc::SaveBoxAs(w.window.controls().pictureBox, folder.path().toStdString(),
+        auto path = qc::SaveBoxAs(w.window.parts().picture.box, folder.path().toStdString(),
                                   "save " + std::to_string(++n));
         if (!path) state.SkipWithError(path.error().c_str());
     }
@@ -86,21 +87,21 @@ void BM_AnimatedSave(benchmark::State& state) {
     if (!file.open(QIODevice::ReadOnly)) return state.SkipWithError("no GIF");
     qputenv("HOME", home.path().toUtf8());
     BenchWindow w(480);
-    qc::Controls& ui = w.window.controls();
-    ui.pictureBox->assignPicture(file.readAll());
-    ui.caption->setCaptionText(QStringLiteral("测试一下"));
+    qc::WindowParts& ui = w.window.parts();
+    ui.picture.box->assignPicture(file.readAll());
+    ui.caption.label->setCaptionText(QStringLiteral("测试一下"));
     double clickMs = 0;
     for (auto _ : state) {
         QElapsedTimer click;
         click.start();
-        qc::OnSaveClicked(ui);
+        qc::OnSaveClicked(ui.exports);
         clickMs += double(click.nsecsElapsed()) / 1e6;
-        while (ui.saveButton->text() != QStringLiteral("保存成功!!") &&
-               ui.saveButton->text() != QStringLiteral("保存失败!!"))
+        while (ui.exports.saveButton->text() != QStringLiteral("保存成功!!") &&
+               ui.exports.saveButton->text() != QStringLiteral("保存失败!!"))
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        if (ui.saveButton->text() != QStringLiteral("保存成功!!"))
+        if (ui.exports.saveButton->text() != QStringLiteral("保存成功!!"))
             return state.SkipWithError("the save failed");
-        ui.saveButton->setText(QString());
+        ui.exports.saveButton->setText(QString());
     }
     state.counters["click_ms"] = benchmark::Counter(clickMs, benchmark::Counter::kAvgIterations);
 }

@@ -17,6 +17,7 @@
 #include "export/bmp_snapshot.h"
 #include "export/png_writer.h"
 #include "picture/formats/picture_decoder.h"
+#include "picture/list_box.h"
 #include "picture/picture_box.h"
 #include "picture/picture_commands.h"
 #include "picture/picture_handlers.h"
@@ -86,20 +87,20 @@ int main(int argc, char** argv) {
     qc::MainWindow window(state);
     window.show();
     app.processEvents();
-    qc::Controls& ui = window.controls();
+    qc::WindowParts& ui = window.parts();
 
     const auto [paste, decode] = Compare(
         rounds,
         [&] {
             // A template in the box, so each paste replaces a picture as the user's would.
-            ui.templateList->setCurrentRow(27);
-            qc::OnTemplateSelected(ui);
+            ui.picture.templateList->setCurrentRow(27);
+            qc::OnTemplateSelected(ui.picture);
             window.repaint();
         },
         [&] {
-            qc::OnPastePicture(ui);
+            qc::OnPastePicture(ui.picture);
             window.repaint();
-            if (ui.pictureBox->width() != 4000) std::abort();
+            if (ui.picture.box->width() != 4000) std::abort();
         },
         [&] {
             if (!qc::DecodePicture({png.data(), png.size()})) std::abort();

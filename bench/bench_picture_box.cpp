@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPainter>
 
+#include "picture/list_box.h"
 #include "picture/picture_box.h"
 #include "picture/picture_handlers.h"
 #include "picture/qimage_view.h"
@@ -40,13 +41,13 @@ void BM_SelectTemplateAndPaint(benchmark::State& state) {
     App();
     qc::ProgramState program;
     qc::MainWindow window(program);
-    qc::Controls& ui = window.controls();
+    qc::WindowParts& ui = window.parts();
     QImage target(window.size(), QImage::Format_RGB32);
     int row = 0;
     for (auto _ : state) {
-        ui.templateList->setCurrentRow(row);
-        qc::OnTemplateSelected(ui);
-        ui.pictureBox->render(&target);
+        ui.picture.templateList->setCurrentRow(row);
+        qc::OnTemplateSelected(ui.picture);
+        ui.picture.box->render(&target);
         row = (row + 1) % 38;
     }
 }

@@ -9,19 +9,19 @@
 
 #include "caption/caption_handlers.h"
 #include "caption/color_picker.h"
+#include "caption/edit_box.h"
 #include "caption/font_description.h"
+#include "caption/slider_bar.h"
 #include "caption/trans_label.h"
 #include "convert/gbk.h"
 #include "export/caption_frame.h"
 #include "picture/formats/gif_frame_stream.h"
 #include "picture/picture_box.h"
 #include "picture/qimage_view.h"
-#include "shell/controls.h"
-#include "shell/edit_box.h"
 #include "shell/font_substitution.h"
 #include "shell/main_window.h"
 #include "shell/program_state.h"
-#include "shell/slider_bar.h"
+#include "shell/window_parts.h"
 
 using namespace qc;
 
@@ -39,37 +39,36 @@ int main(int argc, char** argv) {
     ProgramState state;
     MainWindow window(state);
     window.show();
-    Controls& ui = window.controls();
+    WindowParts& ui = window.parts();
 
     auto stream =
-        GifFrameStream::FromFile(argv[1], ui.pictureBox->backgroundColour().rgb() & 0xFFFFFF);
+        GifFrameStream::FromFile(argv[1], ui.picture.box->backgroundColour().rgb() & 0xFFFFFF);
     if (!stream) {
         std::fprintf(stderr, "gif_truecolour: %s\n", stream.error().c_str());
         return 1;
     }
-    ui.pictureBox->setBoxWidth(stream->width());
-    ui.pictureBox->setBoxHeight(stream->height());
+    ui.picture.box->setBoxWidth(stream->width());
+    ui.picture.box->setBoxHeight(stream->height());
 
     // The same handlers, in the same order, as the command line's options.
-    ui.captionEdit->writeText(QString::fromUtf8(argv[3]));
-    CaptionFont& font = ui.state->captionFont;
+    ui.caption.editor->writeText(QString::fromUtf8(argv[3]));
+    CaptionFont& font = *ui.caption.font;
     font.name = CutGbk(GbkFromUtf8(argv[4]), kFaceNameMaxBytes);
-    font.bold = 1;
+    font.bold = true;
     font.size = std::atoi(argv[5]);
-    ui.caption->setFontDescription(DescriptionFromCaptionFont(font, ScreenDotsPerInch()));
-    ui.fontSizeSlider->setPosition(100 - std::atoi(argv[5]));
-    OnFontSizeSliderMoved(ui);
+    ui.caption.label->setFontDescription(DescriptionFromCaptionFont(font, ScreenDotsPerInch()));
+    SetCaptionPoints(ui.caption, std::atoi(argv[5]));
     const std::uint32_t rgb = std::uint32_t(std::strtoul(argv[6], nullptr, 16));
-    ui.colorPicker->setColour(((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16));
-    OnCaptionColourChanged(ui);
-    ui.captionWidthSlider->setPosition(std::atoi(argv[7]));
-    OnCaptionWidthSliderMoved(ui);
-    ui.captionHeightSlider->setPosition(std::atoi(argv[8]));
-    OnCaptionHeightSliderMoved(ui);
-    ui.caption->setCaptionLeft(std::atoi(argv[9]));
-    ui.caption->setCaptionTop(std::atoi(argv[10]));
+    ui.caption.colorPicker->setColour(QColor(QRgb(rgb)));
+    OnCaptionColourChanged(ui.caption);
+    ui.caption.widthSlider->setPosition(std::atoi(argv[7]));
+    OnCaptionWidthSliderMoved(ui.caption);
+    ui.caption.heightSlider->setPosition(std::atoi(argv[8]));
+    OnCaptionHeightSliderMoved(ui.caption);
+    ui.caption.label->setCaptionLeft(std::atoi(argv[9]));
+    ui.caption.label->setCaptionTop(std::atoi(argv[10]));
 
-    auto frame = CaptionFrame::For(ui.pictureBox);
+    auto frame = CaptionFrame::For(ui.picture.box);
     if (!frame) return 1;
     std::ofstream out(argv[2], std::ios::binary);
     std::vector<char> row(std::size_t(frame->width()) * 3);

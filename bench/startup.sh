@@ -3,7 +3,7 @@
 # against a bare Qt window of 26 controls, side by side in the same run. Prints medians (ms).
 set -euo pipefail
 build=$1; runs=${2:-15}
-program="$build/quipcanvas"; bare="$build/bench/startup_bare_window"
+program="$build/bench/first_paint_quipcanvas"; bare="$build/bench/startup_bare_window"
 
 median_ms() {  # command... ; runs it $runs times, prints the median wall time in ms
     local times=()
@@ -20,7 +20,7 @@ median_ms() {  # command... ; runs it $runs times, prints the median wall time i
 measure() {  # label
     local ours theirs
     theirs=$(median_ms "$bare")
-    ours=$(QC_QUIT_ON_FIRST_PAINT=1 median_ms env QC_QUIT_ON_FIRST_PAINT=1 "$program")
+    ours=$(median_ms "$program")
     awk -v l="$1" -v o="$ours" -v t="$theirs" \
         'BEGIN {printf "%-8s quipcanvas %4d ms   bare window %4d ms   ratio %.2f\n", l, o, t, o / t}'
 }

@@ -5,22 +5,23 @@
 #include <cmath>
 #include <optional>
 
+#include "caption/caption_controls.h"
 #include "caption/caption_placement.h"
+#include "caption/caption_records.h"
 #include "caption/color_picker.h"
+#include "caption/edit_box.h"
 #include "caption/font_chooser.h"
 #include "caption/font_description.h"
+#include "caption/slider_bar.h"
 #include "caption/trans_label.h"
 #include "convert/gbk.h"
 #include "convert/number_text.h"
-#include "shell/controls.h"
-#include "shell/edit_box.h"
-#include "shell/main_window.h"
-#include "shell/picture_area.h"
-#include "shell/program_state.h"
-#include "shell/slider_bar.h"
 
 namespace qc {
 namespace {
+
+// The top of the font size slider's scale: position + points.
+constexpr int kSizeSliderSum = 100;
 
 // A double cut toward zero, keeping the low 32 bits as integer properties take them.
 std::int32_t ToProperty(double value) {
@@ -53,87 +54,108 @@ void ApplyTypedSide(EditBox& edit, SliderBar& slider, int current, void (TransLa
 
 }  // namespace
 
-void OnCaptionTextChanged(Controls& ui) {
-    ui.caption->setCaptionText(ui.captionEdit->captionText());
+void OnCaptionTextChanged(CaptionControls& ui) {
+    ui.label->setCaptionText(ui.editor->captionText());
 }
 
-void OnBoldClicked(Controls& ui) {
-    const int bold = ui.boldCheck->isChecked() ? 1 : 0;
-    ui.caption->setFontDescription(WithBold(ui.caption->fontDescription(), bold));
+void OnBoldClicked(CaptionControls& ui) {
+    ui.label->setFontDescription(WithBold(ui.label->fontDescription(), ui.boldCheck->isChecked()));
 }
 
-void OnFontSizeSliderMoved(Controls& ui) {
-    const std::int32_t points = ToProperty(100.0 - ui.fontSizeSlider->position());
+int FontSizeSliderPosition(int points) {
+    return kSizeSliderSum - points;
+}
+
+void ShowFontSizeOnSlider(CaptionControls& ui, int points) {
+    SliderBar& slider = *ui.sizeSlider;
+    slider.setPosition(
+        std::clamp(FontSizeSliderPosition(points), slider.minimum(), slider.maximum()));
+}
+
+void SetCaptionPoints(CaptionControls& ui, int points) {
+    ui.sizeSlider->setPosition(FontSizeSliderPosition(points));
+    OnFontSizeSliderMoved(ui);
+}
+
+void OnFontSizeSliderMoved(CaptionControls& ui) {
+    const std::int32_t points = ToProperty(double(kSizeSliderSum) - ui.sizeSlider->position());
     const int dpi = ScreenDotsPerInch();
     // The size already shown stays as it is: a click on the thumb changes nothing.
-    const auto& current = ui.caption->fontDescription();
+    const auto& current = ui.label->fontDescription();
     if (current && current->height < 0 && HeightToPoints(current->height, dpi) == points) return;
-    ui.caption->setFontDescription(WithSize(current, points, dpi));
+    ui.label->setFontDescription(WithSize(current, points, dpi));
 }
 
-void OnCaptionColourChanged(Controls& ui) {
-    ui.caption->setTextColour(ui.colorPicker->colour());
+void OnCaptionColourChanged(CaptionControls& ui) {
+    ui.label->setTextColour(ui.colorPicker->colour());
 }
 
-void OnFontButtonClicked(Controls& ui) {
+void OnFontButtonClicked(CaptionControls& ui) {
     // Cancel leaves the caption as it was; a confirmed choice becomes its whole font.
     if (!ui.fontChooser->open(ui.window)) return;
-    CaptionFont& font = ui.state->captionFont;
+    CaptionFont& font = *ui.font;
     const FontChooser& chooser = *ui.fontChooser;
     font.size = chooser.fontSize();
-    font.bold = chooser.bold() ? 1 : 0;
-    font.italic = chooser.italic() ? 1 : 0;
-    font.underline = chooser.underline() ? 1 : 0;
-    font.strikeout = chooser.strikeout() ? 1 : 0;
+    font.bold = chooser.bold();
+    font.italic = chooser.italic();
+    font.underline = chooser.underline();
+    font.strikeout = chooser.strikeout();
     font.name.reset();
     if (!chooser.fontName().empty()) font.name = chooser.fontName();
-    ui.caption->setFontDescription(DescriptionFromCaptionFont(font, ScreenDotsPerInch()));
+    ui.label->setFontDescription(DescriptionFromCaptionFont(font, ScreenDotsPerInch()));
 }
 
-void OnCaptionWidthSliderMoved(Controls& ui) {
-    const int p = ui.captionWidthSlider->position();
-    ui.caption->setCaptionWidth(p);
-    ui.captionWidthEdit->writeText(NumberText(p));
+void OnCaptionWidthSliderMoved(CaptionControls& ui) {
+    const int p = ui.widthSlider->position();
+    ui.label->setCaptionWidth(p);
+    ui.widthEdit->writeText(NumberText(p));
 }
 
-void OnCaptionHeightSliderMoved(Controls& ui) {
-    const int p = ui.captionHeightSlider->position();
-    ui.caption->setCaptionHeight(p);
-    ui.captionHeightEdit->writeText(NumberText(p));
+void OnCaptionHeightSliderMoved(CaptionControls& ui) {
+    const int p = ui.heightSlider->position();
+    ui.label->setCaptionHeight(p);
+    ui.heightEdit->writeText(NumberText(p));
 }
 
-void OnCaptionWidthEdited(Controls& ui) {
-    ApplyTypedSide(*ui.captionWidthEdit, *ui.captionWidthSlider, ui.caption->width(),
-                   &TransLabel::setCaptionWidth, *ui.caption);
+void OnCaptionWidthEdited(CaptionControls& ui) {
+    ApplyTypedSide(*ui.widthEdit, *ui.widthSlider, ui.label->width(), &TransLabel::setCaptionWidth,
+                   *ui.label);
 }
 
-void OnCaptionHeightEdited(Controls& ui) {
-    ApplyTypedSide(*ui.captionHeightEdit, *ui.captionHeightSlider, ui.caption->height(),
-                   &TransLabel::setCaptionHeight, *ui.caption);
+void OnCaptionHeightEdited(CaptionControls& ui) {
+    ApplyTypedSide(*ui.heightEdit, *ui.heightSlider, ui.label->height(),
+                   &TransLabel::setCaptionHeight, *ui.label);
 }
 
-void OnCaptionPressed(Controls& ui, int x, int y, int) {
-    DragState& drag = ui.state->dragState;
+void ShowCaptionSizeInEditors(CaptionControls& ui) {
+    ui.widthEdit->writeText(NumberText(ui.label->width()));
+    OnCaptionWidthEdited(ui);
+    ui.heightEdit->writeText(NumberText(ui.label->height()));
+    OnCaptionHeightEdited(ui);
+}
+
+void OnCaptionPressed(CaptionControls& ui, int x, int y, int) {
+    DragState& drag = *ui.drag;
     drag.pressX = x;
     drag.pressY = y;
     ui.window->grabMouse();
     drag.dragging = true;
 }
 
-void OnWindowMouseMoved(Controls& ui, int x, int y, int) {
-    const DragState& drag = ui.state->dragState;
+void OnWindowMouseMoved(CaptionControls& ui, int x, int y, int) {
+    const DragState& drag = *ui.drag;
     if (!drag.dragging) return;
     // From the pointer and the press offset alone, so fast moves never make the caption drift;
     // held where part of its text stays over the picture area, so it can always be found again.
     const QPoint wanted(ToProperty(double(x) - drag.pressX), ToProperty(double(y) - drag.pressY));
-    const QPoint place = ClampCaptionPlace(*ui.caption, wanted, PictureArea(ui));
-    ui.caption->setCaptionLeft(place.x());
-    ui.caption->setCaptionTop(place.y());
+    const QPoint place = ClampCaptionPlace(*ui.label, wanted, ui.pictureArea());
+    ui.label->setCaptionLeft(place.x());
+    ui.label->setCaptionTop(place.y());
 }
 
-void OnWindowLeftReleased(Controls& ui, int, int, int) {
+void OnWindowLeftReleased(CaptionControls& ui, int, int, int) {
     ui.window->releaseMouse();
-    ui.state->dragState.dragging = false;
+    ui.drag->dragging = false;
 }
 
 }  // namespace qc

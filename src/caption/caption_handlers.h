@@ -2,25 +2,35 @@
 
 namespace qc {
 
-struct Controls;
+struct CaptionControls;
 
-// Styling of 透明标签1.
-void OnCaptionTextChanged(Controls& ui);    // 编辑框1 text changed
-void OnBoldClicked(Controls& ui);           // 选择框1 clicked
-void OnFontSizeSliderMoved(Controls& ui);   // 滑块条3 position changed
-void OnCaptionColourChanged(Controls& ui);  // 颜色选择器1 colour changed
-void OnFontButtonClicked(Controls& ui);     // 按钮2 clicked
+// Styling of the caption.
+void OnCaptionTextChanged(CaptionControls& ui);    // caption editor: text changed
+void OnBoldClicked(CaptionControls& ui);           // bold check: clicked
+void OnFontSizeSliderMoved(CaptionControls& ui);   // font size slider: position changed
+void OnCaptionColourChanged(CaptionControls& ui);  // colour picker: colour confirmed
+void OnFontButtonClicked(CaptionControls& ui);     // font button: clicked
 
 // Caption box size editors.
-void OnCaptionWidthSliderMoved(Controls& ui);   // 滑块条1 position changed
-void OnCaptionHeightSliderMoved(Controls& ui);  // 滑块条2 position changed
-void OnCaptionWidthEdited(Controls& ui);        // 编辑框2 confirmed (Enter or focus leaves)
-void OnCaptionHeightEdited(Controls& ui);       // 编辑框3 confirmed (Enter or focus leaves)
+void OnCaptionWidthSliderMoved(CaptionControls& ui);   // width slider: position changed
+void OnCaptionHeightSliderMoved(CaptionControls& ui);  // height slider: position changed
+void OnCaptionWidthEdited(CaptionControls& ui);   // width editor: confirmed (Enter or focus leaves)
+void OnCaptionHeightEdited(CaptionControls& ui);  // height editor: confirmed
+
+// The font size slider stands upside down: its position is 100 minus the points it shows.
+int FontSizeSliderPosition(int points);
+// Puts the size slider on `points` (clamped to its range) without applying it, as at start-up.
+void ShowFontSizeOnSlider(CaptionControls& ui, int points);
+// The size slider put on `points` and applied, as a user moving it there would.
+void SetCaptionPoints(CaptionControls& ui, int points);
+
+// The size editors and their sliders put on the caption's own size, so all three agree.
+void ShowCaptionSizeInEditors(CaptionControls& ui);
 
 // Caption dragging. x, y are relative to the caption (press) or to the main window's client
-// area (move, release); keys: 1 Ctrl, 2 Shift, 4 Alt.
-void OnCaptionPressed(Controls& ui, int x, int y, int keys);
-void OnWindowMouseMoved(Controls& ui, int x, int y, int keys);
-void OnWindowLeftReleased(Controls& ui, int x, int y, int keys);
+// area (move, release); keys as ModifierKeys gives them.
+void OnCaptionPressed(CaptionControls& ui, int x, int y, int keys);
+void OnWindowMouseMoved(CaptionControls& ui, int x, int y, int keys);
+void OnWindowLeftReleased(CaptionControls& ui, int x, int y, int keys);
 
 }  // namespace qc

@@ -32,11 +32,7 @@ struct CaptionInk {
 struct DecoratedKey {
     QString text;
     QFont font;
-    QColor colour;
     QTransform turn;
-    int hAlign = 0;
-    int vAlign = 0;
-    bool wordWrap = false;
     QSize size;
     CaptionStyle style;
     qreal ratio = 1;

@@ -4,15 +4,25 @@
 #include <QMargins>
 #include <QPoint>
 #include <algorithm>
+#include <optional>
+
+#include "caption/font_description.h"
 
 namespace qc {
 
 inline constexpr int kMinOutlineWidth = 1;
 inline constexpr int kMaxOutlineWidth = 12;
 
-// How the caption's text is decorated beyond its font and colour. The default decorates nothing,
-// and the caption then draws as plain text.
+// How the caption draws its text, apart from the text itself and its box: one record, so that a
+// style can be kept and put back whole (undo), and a new way of drawing the text is one more
+// field. With no outline and no shadow the caption draws as plain text.
 struct CaptionStyle {
+    std::optional<FontDescription> font;  // none: the application font
+    QColor colour = Qt::black;
+    int horizontalAlignment = 1;  // 0 left, 1 centre, 2 right
+    int verticalAlignment = 1;    // 0 top, 1 centre, 2 bottom; only without word wrap
+    bool wordWrap = true;
+
     bool outline = false;
     QColor outlineColour = Qt::black;
     int outlineWidth = 3;  // pixels outside the glyphs, kMinOutlineWidth..kMaxOutlineWidth

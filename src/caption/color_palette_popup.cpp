@@ -18,13 +18,9 @@ constexpr int kRows =
 constexpr int kOtherHeight = 22;
 constexpr int kEntries = int(kPaletteColours.size()) + 1;
 
-QColor ColourOf(std::uint32_t colour) {
-    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-}
-
-int CellHolding(std::uint32_t colour) {
+int CellHolding(const QColor& colour) {
     for (int i = 0; i < int(kPaletteColours.size()); ++i) {
-        if (kPaletteColours[i].colour == (colour & 0x00FFFFFF)) return i;
+        if (kPaletteColours[i].colour.rgb() == colour.rgb()) return i;
     }
     return ColorPalettePopup::kNone;
 }
@@ -41,7 +37,7 @@ QPoint PopupPosition(const QRect& anchor, const QSize& size, const QRect& screen
     return {x, y};
 }
 
-ColorPalettePopup::ColorPalettePopup(std::uint32_t current, QWidget* parent)
+ColorPalettePopup::ColorPalettePopup(const QColor& current, QWidget* parent)
     : QWidget(parent, Qt::Popup), m_current(CellHolding(current)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setMouseTracking(true);
@@ -97,7 +93,7 @@ void ColorPalettePopup::paintEvent(QPaintEvent*) {
             painter.drawText(r, Qt::AlignCenter, QString::fromUtf8("其它颜色..."));
         } else {
             const QRect swatch = r.adjusted(3, 3, -3, -3);
-            painter.fillRect(swatch, ColourOf(kPaletteColours[entry].colour));
+            painter.fillRect(swatch, kPaletteColours[entry].colour);
             painter.setPen(pal.color(QPalette::Dark));
             painter.drawRect(swatch.adjusted(0, 0, -1, -1));
         }

@@ -16,7 +16,7 @@ class ColorPalettePopup : public QWidget {
     static constexpr int kOtherEntry = 32;  // the entry after the 32 cells
     static constexpr int kNone = -1;
 
-    ColorPalettePopup(std::uint32_t current, QWidget* parent);
+    ColorPalettePopup(const QColor& current, QWidget* parent);
 
     int highlighted() const { return m_highlighted; }
     QRect entryRect(int entry) const;

@@ -16,16 +16,12 @@ namespace {
 
 constexpr int kArrowWidth = 12;
 
-QColor ColourOf(std::uint32_t colour) {
-    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-}
-
 }  // namespace
 
-std::optional<std::uint32_t> ShowPlatformColourDialog(std::uint32_t initial, QWidget* parent) {
-    const QColor chosen = QColorDialog::getColor(ColourOf(initial), parent);
+std::optional<QColor> ShowPlatformColourDialog(const QColor& initial, QWidget* parent) {
+    const QColor chosen = QColorDialog::getColor(initial, parent);
     if (!chosen.isValid()) return std::nullopt;
-    return ColourValue(chosen.red(), chosen.green(), chosen.blue());
+    return QColor(chosen.red(), chosen.green(), chosen.blue());
 }
 
 ColorPicker::ColorPicker(QWidget* parent) : QWidget(parent) {
@@ -33,7 +29,7 @@ ColorPicker::ColorPicker(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_NoMousePropagation);
 }
 
-void ColorPicker::setColour(std::uint32_t colour) {
+void ColorPicker::setColour(const QColor& colour) {
     m_colour = colour;
     update();
 }
@@ -45,7 +41,7 @@ void ColorPicker::paintEvent(QPaintEvent*) {
 
     const QRect inner = rect().adjusted(2, 2, -2, -2);
     const QRect arrow(inner.right() - kArrowWidth + 1, inner.top(), kArrowWidth, inner.height());
-    painter.fillRect(inner.adjusted(2, 2, -kArrowWidth - 2, -2), ColourOf(m_colour));
+    painter.fillRect(inner.adjusted(2, 2, -kArrowWidth - 2, -2), m_colour);
 
     QStyleOption option;
     option.initFrom(this);
@@ -96,12 +92,12 @@ void ColorPicker::entryPicked(int entry) {
     }
     if (entry != ColorPalettePopup::kOtherEntry || !m_dialog) return;
     // Cancelling the dialog cancels the whole pick.
-    if (const std::optional<std::uint32_t> chosen = m_dialog(m_colour, window())) {
-        confirm(*chosen & 0x00FFFFFF);
+    if (const std::optional<QColor> chosen = m_dialog(m_colour, window())) {
+        confirm(QColor(chosen->rgb()));  // opaque: captions have no see-through text
     }
 }
 
-void ColorPicker::confirm(std::uint32_t colour) {
+void ColorPicker::confirm(const QColor& colour) {
     setColour(colour);
     emit colourChanged();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QColor>
 #include <QPointer>
 #include <QWidget>
-#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -13,20 +13,20 @@ class ColorPalettePopup;
 // Shows a colour dialog starting on the initial colour; none when the user cancelled. Tests
 // answer it without a modal dialog.
 using ColourDialogHook =
-    std::function<std::optional<std::uint32_t>(std::uint32_t initial, QWidget* parent)>;
+    std::function<std::optional<QColor>(const QColor& initial, QWidget* parent)>;
 
 // The QColorDialog behind "其它颜色...".
-std::optional<std::uint32_t> ShowPlatformColourDialog(std::uint32_t initial, QWidget* parent);
+std::optional<QColor> ShowPlatformColourDialog(const QColor& initial, QWidget* parent);
 
-// 颜色选择器1: a swatch button with a drop-down palette of 32 colours and "其它颜色...".
+// The caption colour picker: a swatch button with a drop-down palette of 32 colours and
+// "其它颜色...".
 class ColorPicker : public QWidget {
     Q_OBJECT
   public:
     explicit ColorPicker(QWidget* parent = nullptr);
 
-    // 0x00BBGGRR, red in the lowest byte.
-    std::uint32_t colour() const { return m_colour; }
-    void setColour(std::uint32_t colour);
+    QColor colour() const { return m_colour; }
+    void setColour(const QColor& colour);
 
     void setColourDialogHook(ColourDialogHook hook) { m_dialog = std::move(hook); }
 
@@ -47,9 +47,9 @@ class ColorPicker : public QWidget {
 
   private:
     void entryPicked(int entry);
-    void confirm(std::uint32_t colour);
+    void confirm(const QColor& colour);
 
-    std::uint32_t m_colour = 0;
+    QColor m_colour = Qt::black;
     ColourDialogHook m_dialog = ShowPlatformColourDialog;
     QPointer<ColorPalettePopup> m_popup;
 };

@@ -32,7 +32,7 @@ bool FontChooser::open(QWidget* parent) {
         m_dialog(FontPick{initialDescription(dpi), m_colour}, parent);
     if (!pick) return false;
     const FontDescription& d = pick->description;
-    m_colour = pick->colour & 0x00FFFFFF;
+    m_colour = QColor(pick->colour.rgb());  // opaque
     m_bold = d.weight >= 700;
     m_italic = d.italic != 0;
     m_strikeout = d.strikeout != 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QObject>
 #include <cstdint>
 #include <functional>
@@ -15,7 +16,7 @@ namespace qc {
 // What the platform font dialog is given and hands back.
 struct FontPick {
     FontDescription description;
-    std::uint32_t colour = 0;  // 0x00BBGGRR
+    QColor colour = Qt::black;
 };
 
 // Shows a font dialog on the initial pick; none when the user cancelled. Tests answer it
@@ -26,7 +27,7 @@ using FontDialogHook =
 // The QFontDialog behind the chooser.
 std::optional<FontPick> ShowPlatformFontDialog(const FontPick& initial, QWidget* parent);
 
-// 通用对话框1 as a font chooser: keeps the results of the last confirmed choice.
+// The common dialog as a font chooser: keeps the results of the last confirmed choice.
 class FontChooser : public QObject {
     Q_OBJECT
   public:
@@ -38,7 +39,7 @@ class FontChooser : public QObject {
 
     void setDialogHook(FontDialogHook hook) { m_dialog = std::move(hook); }
 
-    std::uint32_t colour() const { return m_colour; }
+    QColor colour() const { return m_colour; }
     bool bold() const { return m_bold; }
     bool italic() const { return m_italic; }
     bool strikeout() const { return m_strikeout; }
@@ -51,7 +52,7 @@ class FontChooser : public QObject {
 
   private:
     FontDialogHook m_dialog = ShowPlatformFontDialog;
-    std::uint32_t m_colour = 0;
+    QColor m_colour = Qt::black;
     bool m_bold = false;
     bool m_italic = false;
     bool m_strikeout = false;

@@ -9,9 +9,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "caption/caption_records.h"
 #include "convert/gbk.h"
 #include "convert/number_text.h"
-#include "shell/program_state.h"
 
 namespace qc {
 namespace {
@@ -137,10 +137,10 @@ FontDescription DescriptionFromCaptionFont(const CaptionFont& font, int dotsPerI
     FontDescription d;
     d.escapement = font.angle;
     d.orientation = font.angle;
-    d.weight = font.bold != 0 ? 700 : 0;
-    d.italic = font.italic != 0 ? 1 : 0;
-    d.strikeout = font.strikeout != 0 ? 1 : 0;
-    d.underline = font.underline != 0 ? 1 : 0;
+    d.weight = font.bold ? 700 : 0;
+    d.italic = font.italic ? 1 : 0;
+    d.strikeout = font.strikeout ? 1 : 0;
+    d.underline = font.underline ? 1 : 0;
     d.height = PointsToHeight(std::max(font.size, 0), dotsPerInch);
     if (font.name && TextLength(*font.name) <= kFaceNameMaxBytes) {
         d.faceName = font.name->substr(0, TextLength(*font.name));
@@ -150,9 +150,9 @@ FontDescription DescriptionFromCaptionFont(const CaptionFont& font, int dotsPerI
     return d;
 }
 
-FontDescription WithBold(const std::optional<FontDescription>& current, int bold) {
+FontDescription WithBold(const std::optional<FontDescription>& current, bool bold) {
     FontDescription d = current ? *current : DefaultGuiFontDescription(ScreenDotsPerInch());
-    d.weight = bold != 0 ? 700 : 0;
+    d.weight = bold ? 700 : 0;
     return d;
 }
 

@@ -69,7 +69,7 @@ FontDescription DefaultGuiFontDescription(int dotsPerInch);
 FontDescription DescriptionFromCaptionFont(const CaptionFont& font, int dotsPerInch);
 
 // One field changed on the current description (the default GUI font's when none).
-FontDescription WithBold(const std::optional<FontDescription>& current, int bold);
+FontDescription WithBold(const std::optional<FontDescription>& current, bool bold);
 FontDescription WithSize(const std::optional<FontDescription>& current, int points,
                          int dotsPerInch);
 

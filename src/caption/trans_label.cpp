@@ -15,10 +15,6 @@
 namespace qc {
 namespace {
 
-QColor ColourOf(std::uint32_t colour) {
-    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-}
-
 // "\r\n", "\n" and "\r" each start a new line; the caption editor gives "\n".
 QStringList Paragraphs(const QString& text) {
     QString normal = text;
@@ -61,33 +57,35 @@ void TransLabel::setCaptionText(const QString& text) {
     changed();
 }
 
-void TransLabel::setFontDescription(std::optional<FontDescription> description) {
-    m_font = std::move(description);
+void TransLabel::setStyle(CaptionStyle style) {
+    style.horizontalAlignment = std::clamp(style.horizontalAlignment, 0, 2);
+    style.verticalAlignment = std::clamp(style.verticalAlignment, 0, 2);
+    m_style = std::move(style);
     changed();
 }
 
-void TransLabel::setTextColour(std::uint32_t colour) {
-    m_colour = colour;
+void TransLabel::setFontDescription(std::optional<FontDescription> description) {
+    m_style.font = std::move(description);
+    changed();
+}
+
+void TransLabel::setTextColour(const QColor& colour) {
+    m_style.colour = colour;
     update();
 }
 
 void TransLabel::setHorizontalAlignment(int alignment) {
-    m_hAlign = std::clamp(alignment, 0, 2);
+    m_style.horizontalAlignment = std::clamp(alignment, 0, 2);
     changed();
 }
 
 void TransLabel::setVerticalAlignment(int alignment) {
-    m_vAlign = std::clamp(alignment, 0, 2);
+    m_style.verticalAlignment = std::clamp(alignment, 0, 2);
     update();
 }
 
 void TransLabel::setWordWrap(bool on) {
-    m_wordWrap = on;
-    changed();
-}
-
-void TransLabel::setStyle(const CaptionStyle& style) {
-    m_style = style;
+    m_style.wordWrap = on;
     changed();
 }
 
@@ -113,16 +111,16 @@ void TransLabel::ensureLayout() const {
     m_layoutValid = true;
     m_layouts.clear();
     m_blockHeight = 0;
-    m_madeFont = WithEmojiFallback(MakeFont(m_font));
+    m_madeFont = WithEmojiFallback(MakeFont(m_style.font));
     if (m_text.isEmpty()) return;
 
     QTextOption option;
-    option.setWrapMode(m_wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere
-                                  : QTextOption::NoWrap);
+    option.setWrapMode(m_style.wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                        : QTextOption::NoWrap);
     const QMargins room = DecorationMargins(m_style);
     const double boxWidth = std::max(0, width() - room.left() - room.right());
     const QStringList paragraphs =
-        m_wordWrap ? Paragraphs(m_text) : QStringList{Paragraphs(m_text).join(QChar(' '))};
+        m_style.wordWrap ? Paragraphs(m_text) : QStringList{Paragraphs(m_text).join(QChar(' '))};
 
     double y = 0;
     for (const QString& paragraph : paragraphs) {
@@ -136,7 +134,9 @@ void TransLabel::ensureLayout() const {
             // Alignment is placed by hand so a line wider than the box overhangs both sides
             // when centred, as the box's clip expects.
             const double free = boxWidth - line.naturalTextWidth();
-            const double x = m_hAlign == 0 ? 0 : (m_hAlign == 1 ? free / 2 : free);
+            const double x = m_style.horizontalAlignment == 0
+                                 ? 0
+                                 : (m_style.horizontalAlignment == 1 ? free / 2 : free);
             line.setPosition(QPointF(room.left() + x, y));
             y += line.height();
         }
@@ -148,14 +148,15 @@ void TransLabel::ensureLayout() const {
 
 double TransLabel::blockTop() const {
     const QMargins room = DecorationMargins(m_style);
-    if (m_wordWrap || m_vAlign == 0) return room.top();
+    if (m_style.wordWrap || m_style.verticalAlignment == 0) return room.top();
     const double free = height() - room.top() - room.bottom() - m_blockHeight;
-    return room.top() + (m_vAlign == 1 ? free / 2 : free);
+    return room.top() + (m_style.verticalAlignment == 1 ? free / 2 : free);
 }
 
 QTransform TransLabel::textTransform() const {
     QTransform transform;
-    if (m_font && m_font->escapement != 0) transform.rotate(-m_font->escapement / 10.0);
+    const auto& font = m_style.font;
+    if (font && font->escapement != 0) transform.rotate(-font->escapement / 10.0);
     return transform;
 }
 
@@ -181,10 +182,9 @@ QRect TransLabel::textRect() const {
 // again. False when no image could be kept (a huge box full of text): the plain text is drawn.
 bool TransLabel::paintDecorated(QPainter& painter) const {
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const QColor colour = ColourOf(m_colour);
+    const QColor colour = m_style.colour;
     const QTransform turn = textTransform();
-    const DecoratedKey key{m_text,   m_madeFont, colour, turn,    m_hAlign,
-                           m_vAlign, m_wordWrap, size(), m_style, ratio};
+    const DecoratedKey key{m_text, m_madeFont, turn, size(), m_style, ratio};
     if (!m_decorated.valid || !(m_decorated.key == key)) {
         // Some glyphs reach past their line's box (italics, tall emoji); half a line more
         // on each side keeps them whole.
@@ -206,7 +206,7 @@ void TransLabel::paintCaption(QPainter& painter) const {
     if (IsDecorated(m_style) && paintDecorated(painter)) return;
     painter.save();
     painter.setClipRect(QRect(0, 0, width(), height()), Qt::IntersectClip);
-    painter.setPen(ColourOf(m_colour));
+    painter.setPen(m_style.colour);
     painter.setFont(m_madeFont);
     painter.setTransform(textTransform(), true);
     for (const auto& layout : m_layouts) layout->draw(&painter, QPointF(0, blockTop()));

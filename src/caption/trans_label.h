@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QWidget>
 #include <cstdint>
@@ -17,7 +18,7 @@ class QTransform;
 
 namespace qc {
 
-// 透明标签1: draws only its text; the picture beneath shows through everywhere else. Every
+// The caption label: draws only its text; the picture beneath shows through everywhere else. Every
 // change of text, font, colour, alignment or place repaints the window beneath the old and new
 // boxes, since the label has no background of its own.
 class TransLabel : public QWidget {
@@ -29,25 +30,24 @@ class TransLabel : public QWidget {
     QString captionText() const { return m_text; }
     void setCaptionText(const QString& text);
 
-    const std::optional<FontDescription>& fontDescription() const { return m_font; }
+    // The whole style at once; the setters below change one field of it. With an outline or a
+    // shadow on, the text keeps clear of the box's edges by as much as they reach.
+    const CaptionStyle& style() const { return m_style; }
+    void setStyle(CaptionStyle style);
+
+    const std::optional<FontDescription>& fontDescription() const { return m_style.font; }
     void setFontDescription(std::optional<FontDescription> description);
 
-    // 0x00BBGGRR, red in the lowest byte.
-    std::uint32_t textColour() const { return m_colour; }
-    void setTextColour(std::uint32_t colour);
+    QColor textColour() const { return m_style.colour; }
+    void setTextColour(const QColor& colour);
 
     // 0 left/top, 1 centre, 2 right/bottom; other values are clamped.
-    int horizontalAlignment() const { return m_hAlign; }
+    int horizontalAlignment() const { return m_style.horizontalAlignment; }
     void setHorizontalAlignment(int alignment);
-    int verticalAlignment() const { return m_vAlign; }
+    int verticalAlignment() const { return m_style.verticalAlignment; }
     void setVerticalAlignment(int alignment);
-    bool wordWrap() const { return m_wordWrap; }
+    bool wordWrap() const { return m_style.wordWrap; }
     void setWordWrap(bool on);
-
-    // Outline and shadow. With either on, the text keeps clear of the box's edges by as much as
-    // they reach, so neither is cut off there.
-    const CaptionStyle& style() const { return m_style; }
-    void setStyle(const CaptionStyle& style);
 
     // Geometry writes, clamped: left/top to −32627..32627, width/height to 0..32627.
     void setCaptionLeft(int left);
@@ -85,11 +85,6 @@ class TransLabel : public QWidget {
     bool paintDecorated(QPainter& painter) const;
 
     QString m_text;
-    std::optional<FontDescription> m_font;
-    std::uint32_t m_colour = 0;
-    int m_hAlign = 1;
-    int m_vAlign = 1;
-    bool m_wordWrap = true;
     CaptionStyle m_style;
 
     // Laid out once per change of text, font, width or alignment, so that a move only repaints.

@@ -106,7 +106,7 @@ void StartAnimatedSave(QPushButton* button, AnimatedMeme meme, std::string folde
     job->start();
 }
 
-void StartAnimatedCopy(QPushButton* button, AnimatedMeme meme, std::vector<std::uint8_t> snapshot,
+void StartAnimatedCopy(QPushButton* button, AnimatedMeme meme, Bitmap still,
                        std::string cacheFolder, std::string name) {
     auto gif = std::make_shared<std::vector<std::uint8_t>>();
     auto* job = new ExportJob(
@@ -128,14 +128,13 @@ void StartAnimatedCopy(QPushButton* button, AnimatedMeme meme, std::vector<std::
         ExportJob::WhenDropped::Cancel, button);
     QPointer<QPushButton> target(button);
     job->onProgress = [target](int percent) { ShowProgress(target, "复制中", percent); };
-    job->onFinished = [target, gif,
-                       snapshot = std::move(snapshot)](const Result<std::string>& made) {
+    job->onFinished = [target, gif, still = std::move(still)](const Result<std::string>& made) {
         if (!target) return;
         const AnimatedCopy animated{
             QByteArray(reinterpret_cast<const char*>(gif->data()), qsizetype(gif->size())),
             made ? QFile::decodeName(made.value().c_str()) : QString()};
         const Result<QImage> copied =
-            made ? PutSnapshotOnClipboard(snapshot, &animated) : Result<QImage>(made.takeError());
+            made ? PutPictureOnClipboard(still, &animated) : Result<QImage>(made.takeError());
         const Error failure = copied ? Error{} : copied.takeError();
         ShowExportOutcome(target, copied ? nullptr : &failure, "复制成功!!", "复制失败!!");
     };

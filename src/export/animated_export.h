@@ -43,9 +43,9 @@ Result<void> EncodeAnimatedMeme(const AnimatedMeme& meme, std::vector<std::uint8
 // shows "保存中 37%", then the outcome as a still save shows it.
 void StartAnimatedSave(QPushButton* button, AnimatedMeme meme, std::string folder,
                        std::string name);
-// 复制图片 with an animation: the clipboard gets the still `snapshot` and the animated GIF,
+// 复制图片 with an animation: the clipboard gets the `still` picture and the animated GIF,
 // as bytes and as a file in `cacheFolder`, all at once when the GIF is made.
-void StartAnimatedCopy(QPushButton* button, AnimatedMeme meme, std::vector<std::uint8_t> snapshot,
+void StartAnimatedCopy(QPushButton* button, AnimatedMeme meme, Bitmap still,
                        std::string cacheFolder, std::string name);
 
 }  // namespace qc

@@ -5,20 +5,17 @@
 #include <QMimeData>
 #include <QUrl>
 
-#include "picture/formats/picture_decoder.h"
 #include "picture/qimage_view.h"
 
 namespace qc {
 
-Result<QImage> PutSnapshotOnClipboard(std::span<const std::uint8_t> snapshot,
-                                      const AnimatedCopy* animated) {
-    if (snapshot.empty()) return Fail("there is nothing to copy");
-    auto bitmap = RenderForMeasuring(snapshot);
-    if (!bitmap) return Fail(bitmap.errorKind(), "the snapshot does not decode: " + bitmap.error());
+Result<QImage> PutPictureOnClipboard(const Bitmap& picture, const AnimatedCopy* animated) {
+    if (picture.width() <= 0 || picture.height() <= 0) return Fail("there is nothing to copy");
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard) return Fail(ErrorKind::NoClipboard, "there is no clipboard");
-    // A copy the clipboard owns outright, independent of the decoder's pixel memory.
-    QImage image = ImageView(*bitmap).convertToFormat(QImage::Format_RGB32);
+    // Opaque, as the desktop save is; and a copy the clipboard owns outright, independent of the
+    // capture's pixel memory.
+    QImage image = ImageView(picture).convertToFormat(QImage::Format_RGB32);
     image.detach();
     auto* data = new QMimeData;
     data->setImageData(image);

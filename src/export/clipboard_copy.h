@@ -3,9 +3,8 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
-#include <cstdint>
-#include <span>
 
+#include "base/bitmap.h"
 #include "base/result.h"
 
 namespace qc {
@@ -17,11 +16,10 @@ struct AnimatedCopy {
     QString file;
 };
 
-// Reads the snapshot back through our own BMP reader and makes that picture the clipboard's
-// whole content (image/png, image/bmp, … for whoever pastes), with `animated` also as
-// image/gif, text/uri-list and x-special/gnome-copied-files. Gives the image handed over.
-// An empty or undecodable snapshot, or no clipboard, fails and leaves the clipboard alone.
-Result<QImage> PutSnapshotOnClipboard(std::span<const std::uint8_t> snapshot,
-                                      const AnimatedCopy* animated = nullptr);
+// Makes the captured picture the clipboard's whole content (image/png, image/bmp, … for whoever
+// pastes), opaque, with `animated` also as image/gif, text/uri-list and
+// x-special/gnome-copied-files. Gives the image handed over. An empty picture, or no clipboard,
+// fails and leaves the clipboard alone.
+Result<QImage> PutPictureOnClipboard(const Bitmap& picture, const AnimatedCopy* animated = nullptr);
 
 }  // namespace qc

@@ -7,14 +7,13 @@
 #include "convert/date_time_text.h"
 #include "convert/gbk.h"
 #include "export/animated_export.h"
-#include "export/bmp_snapshot.h"
 #include "export/clipboard_copy.h"
 #include "export/desktop_folder.h"
 #include "export/desktop_save.h"
+#include "export/export_controls.h"
 #include "export/export_job.h"
 #include "export/failure_text.h"
 #include "export/snapshot.h"
-#include "shell/controls.h"
 
 namespace qc {
 namespace {
@@ -33,38 +32,44 @@ std::string TimeName() {
 
 }  // namespace
 
-void OnCopyClicked(Controls& ui) {
+void OnCopyClicked(ExportControls& ui) {
     // One copy at a time: a click while an animation is being copied changes nothing.
     if (RunningJob(ui.copyButton)) return;
-    auto pixels = CaptureBoxPixels(ui.pictureBox);
+    auto pixels = CaptureBoxPixels(ui.box);
     if (!pixels) return Report(ui.copyButton, pixels, "复制成功!!", "复制失败!!");
-    std::vector<std::uint8_t> snapshot = EncodePictureSnapshot(*pixels);
-    if (ShowsAnimation(ui.pictureBox)) {
-        auto meme = CaptureAnimatedMeme(ui.pictureBox);
+    if (ShowsAnimation(ui.box)) {
+        auto meme = CaptureAnimatedMeme(ui.box);
         if (!meme) return Report(ui.copyButton, meme, "复制成功!!", "复制失败!!");
         const std::string cache = CopiedFilesFolder();
         QDir().mkpath(QFile::decodeName(cache.c_str()));
-        StartAnimatedCopy(ui.copyButton, std::move(meme.value()), std::move(snapshot), cache,
+        StartAnimatedCopy(ui.copyButton, std::move(meme.value()), std::move(pixels.value()), cache,
                           TimeName());
         return;
     }
-    Report(ui.copyButton, PutSnapshotOnClipboard(snapshot), "复制成功!!", "复制失败!!");
+    Report(ui.copyButton, PutPictureOnClipboard(*pixels), "复制成功!!", "复制失败!!");
 }
 
-void OnSaveClicked(Controls& ui) {
+void OnSaveClicked(ExportControls& ui) {
     // One save at a time: a click while an animation is being saved changes nothing.
     if (RunningJob(ui.saveButton)) return;
-    if (ShowsAnimation(ui.pictureBox)) {
+    if (ShowsAnimation(ui.box)) {
         // The name is the time of the click, as for a still picture.
         const std::string name = TimeName();
-        auto meme = CaptureAnimatedMeme(ui.pictureBox);
+        auto meme = CaptureAnimatedMeme(ui.box);
         if (!meme) return Report(ui.saveButton, meme, "保存成功!!", "保存失败!!");
         StartAnimatedSave(ui.saveButton, std::move(meme.value()), DesktopFolder(), name);
         return;
     }
-    const Result<std::string> saved = SaveBoxToDesktop(ui.pictureBox);
+    const Result<std::string> saved = SaveBoxToDesktop(ui.box);
     Report(ui.saveButton, saved, "保存成功!!", "保存失败!!");
     if (saved) ShowSavedPath(ui.saveButton, saved.value());
+}
+
+void ResetExportButtons(ExportControls& ui) {
+    ui.copyButton->setText(QStringLiteral("复制图片"));
+    ui.saveButton->setText(QStringLiteral("保存到桌面"));
+    ui.copyButton->setToolTip(QString());
+    ui.saveButton->setToolTip(QString());
 }
 
 }  // namespace qc

@@ -2,9 +2,12 @@
 
 namespace qc {
 
-struct Controls;
+struct ExportControls;
 
-void OnCopyClicked(Controls& ui);  // 按钮1 "复制图片"
-void OnSaveClicked(Controls& ui);  // 按钮3 "保存到桌面"
+void OnCopyClicked(ExportControls& ui);  // copy button: "复制图片"
+void OnSaveClicked(ExportControls& ui);  // save button: "保存到桌面"
+
+// A new template: both buttons lose the outcome of the last copy or save.
+void ResetExportButtons(ExportControls& ui);
 
 }  // namespace qc

@@ -37,13 +37,6 @@ Qt::DropAction ChooseDropAction(Qt::DropActions allowed, Qt::KeyboardModifiers k
     return Qt::IgnoreAction;
 }
 
-QString DroppedFileText(const QStringList& paths) {
-    if (paths.size() == 1) return paths.front();
-    QString text;
-    for (const QString& path : paths) text += path + QStringLiteral("\r\n");
-    return text;
-}
-
 bool OffersPicture(const QStringList& paths) {
     for (const QString& path : paths) {
         if (!QFileInfo(path).isFile()) continue;
@@ -102,7 +95,7 @@ bool DropTarget::eventFilter(QObject* watched, QEvent* event) {
     if (OffersPictureData(data))
         emit pictureDataReceived(data);
     else
-        emit fileReceived(DroppedFileText(paths));
+        emit fileReceived(paths);
     // The drop is answered as not taken whatever the handler did: we only read the files, and a
     // source that saw a move succeed would delete the user's originals.
     drop->setDropAction(action);

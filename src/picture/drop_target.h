@@ -18,16 +18,13 @@ QStringList OfferedFiles(const QMimeData* data);
 Qt::DropAction ChooseDropAction(Qt::DropActions allowed, Qt::KeyboardModifiers keys,
                                 bool offersFiles);
 
-// One path as it is; several each followed by "\r\n".
-QString DroppedFileText(const QStringList& paths);
-
 // Whether one of the files starts like a picture: only then will a drop be taken. Reads a few
 // bytes of regular files only, so a drag never waits on a pipe or a device.
 bool OffersPicture(const QStringList& paths);
 
-// 拖放对象1: makes the area of one widget a drop target for lists of local files and for picture
-// data (a picture dragged out of a browser or a chat program). Drops land wherever they fall over
-// that area, also on the controls lying over it.
+// The drop object: makes the area of one widget a drop target for lists of local files and for
+// picture data (a picture dragged out of a browser or a chat program). Drops land wherever they
+// fall over that area, also on the controls lying over it.
 class DropTarget : public QObject {
     Q_OBJECT
   public:
@@ -38,8 +35,8 @@ class DropTarget : public QObject {
     QWidget* boundWidget() const { return m_area; }
 
   signals:
-    // One path, or several each followed by "\r\n".
-    void fileReceived(const QString& droppedText);
+    // The dropped files' paths, in the order the drag source lists them.
+    void fileReceived(const QStringList& paths);
     // A drop that carries picture data; the data lives only while this is handled.
     void pictureDataReceived(const QMimeData* data);
 

@@ -28,10 +28,6 @@ Result<QSize> MeasurePictureFile(const QString& path) {
 
 }  // namespace
 
-QStringList DroppedPaths(const QString& droppedText) {
-    return droppedText.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-}
-
 Result<QByteArray> ReadWholeFile(const QString& path) {
     QByteArray bytes;
     auto got = ReadWholeFileInto(QFile::encodeName(path).toStdString(), kMaxPictureFileBytes,
@@ -55,8 +51,8 @@ int GetPictureFileHeight(const QString& path) {
     return size ? size->height() : 0;
 }
 
-void OnFileReceived(Controls& ui, const QString& droppedText) {
-    TakePictureFiles(ui, DroppedPaths(droppedText));
+void OnFileReceived(PictureControls& ui, const QStringList& paths) {
+    TakePictureFiles(ui, paths);
 }
 
 }  // namespace qc

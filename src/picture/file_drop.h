@@ -8,15 +8,11 @@
 
 namespace qc {
 
-struct Controls;
+struct PictureControls;
 
-// 拖放对象1 file received: the first of the dropped paths (one, or several each followed by
-// "\r\n") that holds a picture becomes the box's picture, at the picture's own size. When none
-// does, the box, its picture and the read-outs stay as they were.
-void OnFileReceived(Controls& ui, const QString& droppedText);
-
-// The paths of a dropped-file text.
-QStringList DroppedPaths(const QString& droppedText);
+// Files dropped: the first of the paths that holds a picture becomes the box's picture, at the
+// picture's own size. When none does, the box, its picture and the read-outs stay as they were.
+void OnFileReceived(PictureControls& ui, const QStringList& paths);
 
 // The whole content of a regular file, refusing anything too large to be a picture.
 Result<QByteArray> ReadWholeFile(const QString& path);

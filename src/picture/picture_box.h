@@ -11,8 +11,8 @@ namespace qc {
 
 class GifPlayer;
 
-// 图片框1: shows one picture stretched to exactly the box's size over the button-face colour.
-// The picture is always scaled from the decoded original, so repeated zooms lose nothing.
+// The picture box: shows one picture stretched to exactly the box's size over the button-face
+// colour. The picture is always scaled from the decoded original, so repeated zooms lose nothing.
 class PictureBox : public QWidget {
     Q_OBJECT
   public:
@@ -25,6 +25,8 @@ class PictureBox : public QWidget {
     // Like assignPicture with bytes already decoded, for callers that probed them first.
     void assignDecoded(const QByteArray& bytes, DecodedPicture picture);
 
+    // The file the picture came from, unchanged (empty for a bare pasted bitmap): what saving the
+    // picture as a template writes, and what an undo puts back without decoding again.
     const QByteArray& pictureBytes() const { return m_bytes; }
     bool hasPicture() const { return !m_source.isNull(); }
     // Whether an animated GIF is playing (it starts at the box's first paint).

@@ -7,13 +7,11 @@
 
 #include "picture/drop_target.h"
 #include "picture/picture_box.h"
+#include "picture/picture_controls.h"
 #include "picture/picture_handlers.h"
 #include "picture/picture_menu.h"
 #include "picture/picture_offer.h"
 #include "picture/zoom_rule.h"
-#include "shell/controls.h"
-#include "shell/main_window.h"
-#include "shell/picture_area.h"
 
 namespace qc {
 namespace {
@@ -23,49 +21,49 @@ const QMimeData* ClipboardData() {
     return clipboard ? clipboard->mimeData(QClipboard::Clipboard) : nullptr;
 }
 
-void SetBoxSize(Controls& ui, QPoint place, Extent size) {
-    PictureBox* box = ui.pictureBox;
+void SetBoxSize(PictureControls& ui, QPoint place, Extent size) {
+    PictureBox* box = ui.box;
     box->setBoxLeft(place.x());
     box->setBoxTop(place.y());
     box->setBoxWidth(size.width);
     box->setBoxHeight(size.height);
     RefreshSizeReadouts(ui);
-    BringCaptionOntoNewPicture(ui);
+    AnnounceNewPicture(ui);
 }
 
 }  // namespace
 
-void OnPastePicture(Controls& ui) {
+void OnPastePicture(PictureControls& ui) {
     TakeOfferedPicture(ui, ClipboardData());
 }
 
-void OnOpenPicture(Controls& ui) {
-    const QString path = ui.pictureMenu->chooseFile(ui.window);
+void OnOpenPicture(PictureControls& ui) {
+    const QString path = ui.menu->chooseFile(ui.window);
     if (path.isEmpty()) return;
     // Through the drop object's own event, so an opened file is shown exactly as a dropped one.
-    emit ui.dropTarget->fileReceived(DroppedFileText({path}));
+    emit ui.dropTarget->fileReceived({path});
 }
 
-void OnFitPictureToArea(Controls& ui) {
-    if (!ui.pictureBox->hasPicture()) return;
-    const DecodedPicture& picture = ui.pictureBox->decodedPicture();
-    const QRect area = PictureArea(ui);
+void OnFitPictureToArea(PictureControls& ui) {
+    if (!ui.box->hasPicture()) return;
+    const DecodedPicture& picture = ui.box->decodedPicture();
+    const QRect area = ui.pictureArea();
     // The box keeps the corner the zoom buttons give it, unless that lies outside the area.
-    const QPoint place(std::max(5, area.left()), std::max(16, area.top()));
+    const QPoint place(std::max(ui.home.x(), area.left()), std::max(ui.home.y(), area.top()));
     const Extent room{area.right() - place.x() + 1, area.bottom() - place.y() + 1};
     SetBoxSize(ui, place, FitInside({picture.width(), picture.height()}, room));
 }
 
-void OnShowOriginalSize(Controls& ui) {
-    if (!ui.pictureBox->hasPicture()) return;
-    const DecodedPicture& picture = ui.pictureBox->decodedPicture();
-    SetBoxSize(ui, ui.pictureBox->pos(), {picture.width(), picture.height()});
+void OnShowOriginalSize(PictureControls& ui) {
+    if (!ui.box->hasPicture()) return;
+    const DecodedPicture& picture = ui.box->decodedPicture();
+    SetBoxSize(ui, ui.box->pos(), {picture.width(), picture.height()});
 }
 
-void OnPictureMenuShown(Controls& ui) {
-    PictureMenu* menu = ui.pictureMenu;
+void OnPictureMenuShown(PictureControls& ui) {
+    PictureMenu* menu = ui.menu;
     menu->pasteAction()->setEnabled(OffersAnyPicture(ClipboardData()));
-    const bool picture = ui.pictureBox->hasPicture();
+    const bool picture = ui.box->hasPicture();
     menu->fitAction()->setEnabled(picture);
     menu->originalSizeAction()->setEnabled(picture);
 }

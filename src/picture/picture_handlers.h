@@ -2,17 +2,17 @@
 
 namespace qc {
 
-struct Controls;
+struct PictureControls;
 
-// 列表框1 item selected: show the chosen template at its box size.
-void OnTemplateSelected(Controls& ui);
-// 按钮4 / 按钮5: grow or shrink the picture box by a tenth from (5, 16).
-void OnZoomIn(Controls& ui);
-void OnZoomOut(Controls& ui);
-// After a new picture: a caption whose text lies wholly outside the part of the picture the
-// user sees moves to its middle, so no export goes out without its caption.
-void BringCaptionOntoNewPicture(Controls& ui);
-// Rewrites 标签1 and 标签4 from the picture box's size.
-void RefreshSizeReadouts(Controls& ui);
+// Template list: an item selected, the chosen template shows at its box size.
+void OnTemplateSelected(PictureControls& ui);
+// Zoom buttons: grow or shrink the picture box by a tenth from its home corner.
+void OnZoomIn(PictureControls& ui);
+void OnZoomOut(PictureControls& ui);
+// After a new picture: tells the window what of the box the user now sees, so that it can bring
+// the caption onto it (no export goes out without its caption).
+void AnnounceNewPicture(PictureControls& ui);
+// Rewrites the width and height read-outs from the picture box's size.
+void RefreshSizeReadouts(PictureControls& ui);
 
 }  // namespace qc

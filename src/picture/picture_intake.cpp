@@ -7,12 +7,12 @@
 #include "picture/file_drop.h"
 #include "picture/formats/picture_decoder.h"
 #include "picture/picture_box.h"
+#include "picture/picture_controls.h"
 #include "picture/picture_handlers.h"
-#include "shell/controls.h"
 
 namespace qc {
 
-bool TakePictureBytes(Controls& ui, const QByteArray& bytes) {
+bool TakePictureBytes(PictureControls& ui, const QByteArray& bytes) {
     if (bytes.isEmpty() || bytes.size() > kMaxPictureFileBytes) return false;
     auto picture = DecodePicture(
         {reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())});
@@ -20,20 +20,20 @@ bool TakePictureBytes(Controls& ui, const QByteArray& bytes) {
     return TakeDecodedPicture(ui, bytes, std::move(picture.value()));
 }
 
-bool TakeDecodedPicture(Controls& ui, const QByteArray& bytes, DecodedPicture picture) {
+bool TakeDecodedPicture(PictureControls& ui, const QByteArray& bytes, DecodedPicture picture) {
     if (picture.image.isNull()) return false;
     // The box takes the decoded picture's own size, which is exactly what it can show.
     const int width = picture.width();
     const int height = picture.height();
-    ui.pictureBox->assignDecoded(bytes, std::move(picture));
-    ui.pictureBox->setBoxWidth(width);
-    ui.pictureBox->setBoxHeight(height);
+    ui.box->assignDecoded(bytes, std::move(picture));
+    ui.box->setBoxWidth(width);
+    ui.box->setBoxHeight(height);
     RefreshSizeReadouts(ui);
-    BringCaptionOntoNewPicture(ui);
+    AnnounceNewPicture(ui);
     return true;
 }
 
-bool TakePictureFiles(Controls& ui, const QStringList& paths) {
+bool TakePictureFiles(PictureControls& ui, const QStringList& paths) {
     for (const QString& path : paths) {
         auto bytes = ReadWholeFile(path);
         if (bytes && TakePictureBytes(ui, *bytes)) return true;

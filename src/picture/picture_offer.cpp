@@ -47,7 +47,7 @@ Result<Bitmap> BitmapFromImage(const QImage& image) {
     return bitmap;
 }
 
-bool TakeOfferedPicture(Controls& ui, const QMimeData* data) {
+bool TakeOfferedPicture(PictureControls& ui, const QMimeData* data) {
     if (!data) return false;
     for (const QString& format : OfferedPictureFormats(data))
         if (TakePictureBytes(ui, data->data(format))) return true;

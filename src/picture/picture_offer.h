@@ -10,7 +10,7 @@ class QMimeData;
 
 namespace qc {
 
-struct Controls;
+struct PictureControls;
 
 // The forms of picture bytes the data offers that our readers may take, richest first.
 QStringList OfferedPictureFormats(const QMimeData* data);
@@ -26,7 +26,7 @@ bool OffersAnyPicture(const QMimeData* data);
 // the rules of a dropped file. Encoded bytes go through our own readers (so a GIF or WebP plays),
 // then a list of local files is taken like a drop, then a bare bitmap. Remote URLs are never
 // fetched. When no form gives a picture nothing changes; the result says whether one did.
-bool TakeOfferedPicture(Controls& ui, const QMimeData* data);
+bool TakeOfferedPicture(PictureControls& ui, const QMimeData* data);
 
 // A bitmap of our own from a QImage, refusing sizes beyond the readers' pixel limit.
 Result<Bitmap> BitmapFromImage(const QImage& image);

@@ -13,11 +13,11 @@
 #include "picture/file_drop.h"
 #include "picture/formats/picture_kind.h"
 #include "picture/picture_box.h"
+#include "picture/picture_controls.h"
 #include "picture/picture_intake.h"
 #include "picture/qimage_view.h"
 #include "picture/template_names.h"
 #include "picture/user_templates.h"
-#include "shell/controls.h"
 
 namespace qc {
 namespace {
@@ -162,7 +162,7 @@ int SaveAsTemplate(UserTemplates& templates, const PictureBox& box, QWidget* par
     return row;
 }
 
-void ShowUserTemplate(Controls& ui, int row) {
+void ShowUserTemplate(PictureControls& ui, int row) {
     if (!ui.userTemplates) return;
     const QString path = ui.userTemplates->pathOfRow(row);
     if (path.isEmpty()) return;

@@ -6,7 +6,7 @@ namespace qc {
 
 class PictureBox;
 class UserTemplates;
-struct Controls;
+struct PictureControls;
 
 // 保存为模板…: asks for a name and writes the picture's own file bytes, unchanged, into the
 // template folder under the first free name (" (2)" and on), never over a file; a bare bitmap
@@ -16,7 +16,7 @@ int SaveAsTemplate(UserTemplates& templates, const PictureBox& box, QWidget* par
 
 // A user's row selected: its file is shown as a dropped file would be. A file that no longer
 // reads as a picture greys its row and loses the highlight; the picture stays as it was.
-void ShowUserTemplate(Controls& ui, int row);
+void ShowUserTemplate(PictureControls& ui, int row);
 
 // 重命名… on a user's row: the file takes the new name, or the first free one after it.
 void RenameUserTemplate(UserTemplates& templates, int row, QWidget* parent);

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QListWidget>
 #include <QSignalBlocker>
 #include <algorithm>
 #include <charconv>
@@ -17,7 +16,9 @@
 #include "caption/caption_handlers.h"
 #include "caption/caption_style.h"
 #include "caption/color_picker.h"
+#include "caption/edit_box.h"
 #include "caption/font_description.h"
+#include "caption/slider_bar.h"
 #include "caption/trans_label.h"
 #include "convert/gbk.h"
 #include "export/bmp_snapshot.h"
@@ -26,17 +27,16 @@
 #include "export/snapshot.h"
 #include "picture/file_drop.h"
 #include "picture/formats/picture_decoder.h"
+#include "picture/list_box.h"
 #include "picture/picture_box.h"
 #include "picture/picture_handlers.h"
 #include "picture/template_catalog.h"
 #include "shell/cli_render_gif.h"
 #include "shell/cli_usage.h"
-#include "shell/controls.h"
-#include "shell/edit_box.h"
 #include "shell/font_substitution.h"
 #include "shell/main_window.h"
 #include "shell/program_state.h"
-#include "shell/slider_bar.h"
+#include "shell/window_parts.h"
 
 namespace qc {
 namespace {
@@ -68,14 +68,14 @@ std::optional<std::pair<int, int>> NumberPair(std::string_view text, char separa
     return std::pair(*a, *b);
 }
 
-// "#RRGGBB" as the caption stores colours: 0x00BBGGRR.
-std::optional<std::uint32_t> Colour(std::string_view text) {
+// "#RRGGBB", exactly six hexadecimal digits.
+std::optional<QColor> Colour(std::string_view text) {
     if (text.size() != 7 || text[0] != '#') return std::nullopt;
     std::uint32_t rgb = 0;
     const char* end = text.data() + text.size();
     const auto [at, error] = std::from_chars(text.data() + 1, end, rgb, 16);
     if (error != std::errc() || at != end) return std::nullopt;
-    return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
+    return QColor(QRgb(rgb));
 }
 
 Error Bad(const std::string& option, const std::string& what) {
@@ -100,8 +100,8 @@ std::optional<std::int32_t> CurrentPoints(const TransLabel& caption) {
 
 // --font changes the face only: the whole font the font button applies, keeping the caption's
 // present size and weight.
-void ApplyFace(Controls& ui, const std::string& face) {
-    CaptionFont& font = ui.state->captionFont;
+void ApplyFace(CaptionControls& ui, const std::string& face) {
+    CaptionFont& font = *ui.font;
     font.name = CutGbk(GbkFromUtf8(face), kFaceNameMaxBytes);
     // The caption still draws, as the window would, but a script should hear why it looks plain.
     if (!FaceIsAvailable(*font.name))
@@ -109,58 +109,55 @@ void ApplyFace(Controls& ui, const std::string& face) {
                      "quipcanvas-cli render: font '%s' is not installed; the caption is drawn "
                      "with the fallback face\n",
                      face.c_str());
-    if (const auto points = CurrentPoints(*ui.caption)) font.size = *points;
-    const auto& current = ui.caption->fontDescription();
-    font.bold = current && current->weight >= 700 ? 1 : 0;
-    ui.caption->setFontDescription(DescriptionFromCaptionFont(font, ScreenDotsPerInch()));
+    if (const auto points = CurrentPoints(*ui.label)) font.size = *points;
+    const auto& current = ui.label->fontDescription();
+    font.bold = current && current->weight >= 700;
+    ui.label->setFontDescription(DescriptionFromCaptionFont(font, ScreenDotsPerInch()));
 }
 
 // Every option goes through the handler the matching user action runs.
-void Apply(Controls& ui, const RenderOptions& o) {
+void Apply(WindowParts& ui, const RenderOptions& o) {
+    PictureControls& picture = ui.picture;
+    CaptionControls& caption = ui.caption;
     if (o.templateIndex) {
         {
-            const QSignalBlocker quiet(ui.templateList);
-            ui.templateList->setCurrentRow(*o.templateIndex);
+            const QSignalBlocker quiet(picture.templateList);
+            picture.templateList->setCurrentRow(*o.templateIndex);
         }
-        OnTemplateSelected(ui);
+        OnTemplateSelected(picture);
     }
-    if (o.picturePath) OnFileReceived(ui, QString::fromStdString(*o.picturePath));
-    if (o.caption) ui.captionEdit->writeText(QString::fromStdString(*o.caption));
-    if (o.face) ApplyFace(ui, *o.face);
+    if (o.picturePath) OnFileReceived(picture, {QString::fromStdString(*o.picturePath)});
+    if (o.caption) caption.editor->writeText(QString::fromStdString(*o.caption));
+    if (o.face) ApplyFace(caption, *o.face);
     if (o.bold) {
-        ui.boldCheck->setChecked(*o.bold);
-        OnBoldClicked(ui);
+        caption.boldCheck->setChecked(*o.bold);
+        OnBoldClicked(caption);
     }
-    if (o.points) {
-        ui.fontSizeSlider->setPosition(100 - *o.points);
-        OnFontSizeSliderMoved(ui);
-    }
+    if (o.points) SetCaptionPoints(caption, *o.points);
     if (o.colour) {
-        ui.colorPicker->setColour(*o.colour);
-        OnCaptionColourChanged(ui);
+        caption.colorPicker->setColour(*o.colour);
+        OnCaptionColourChanged(caption);
     }
     if (o.outline || o.outlineWidth || o.shadow) {
-        CaptionStyle style = ui.caption->style();
+        CaptionStyle style = caption.label->style();
         style.outline = o.outline || o.outlineWidth;
-        if (o.outline)
-            style.outlineColour =
-                QColor(*o.outline & 0xFF, (*o.outline >> 8) & 0xFF, (*o.outline >> 16) & 0xFF);
+        if (o.outline) style.outlineColour = *o.outline;
         if (o.outlineWidth) style.outlineWidth = *o.outlineWidth;
         style.shadow = o.shadow;
-        ui.caption->setStyle(style);
+        caption.label->setStyle(style);
     }
     if (o.boxWidth) {
-        ui.captionWidthSlider->setPosition(*o.boxWidth);
-        OnCaptionWidthSliderMoved(ui);
-        ui.captionHeightSlider->setPosition(*o.boxHeight);
-        OnCaptionHeightSliderMoved(ui);
+        caption.widthSlider->setPosition(*o.boxWidth);
+        OnCaptionWidthSliderMoved(caption);
+        caption.heightSlider->setPosition(*o.boxHeight);
+        OnCaptionHeightSliderMoved(caption);
     }
     if (o.left) {
-        ui.caption->setCaptionLeft(*o.left);
-        ui.caption->setCaptionTop(*o.top);
+        caption.label->setCaptionLeft(*o.left);
+        caption.label->setCaptionTop(*o.top);
     }
-    for (int i = 0; i < o.zoomSteps; ++i) OnZoomIn(ui);
-    for (int i = 0; i > o.zoomSteps; --i) OnZoomOut(ui);
+    for (int i = 0; i < o.zoomSteps; ++i) OnZoomIn(picture);
+    for (int i = 0; i > o.zoomSteps; --i) OnZoomOut(picture);
 }
 
 Result<std::vector<std::uint8_t>> Encode(const Bitmap& pixels, const std::string& output) {
@@ -291,11 +288,11 @@ int RunRender(int argc, char** argv) {
     ProgramState state;
     MainWindow window(state);
     window.show();
-    Controls& ui = window.controls();
+    WindowParts& ui = window.parts();
     if (HasExtension(options->output, ".gif")) return RenderGif(ui, *options, Apply);
     Apply(ui, *options);
 
-    auto pixels = CaptureBoxPixels(ui.pictureBox);
+    auto pixels = CaptureBoxPixels(ui.picture.box);
     if (!pixels) return Failure(pixels.error());
     auto encoded = Encode(*pixels, options->output);
     if (!encoded) return Failure(encoded.error());

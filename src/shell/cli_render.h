@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,13 +13,13 @@ namespace qc {
 struct RenderOptions {
     std::optional<int> templateIndex;
     std::optional<std::string> picturePath;
-    std::optional<std::string> caption;   // UTF-8
-    std::optional<std::uint32_t> colour;  // 0x00BBGGRR
+    std::optional<std::string> caption;  // UTF-8
+    std::optional<QColor> colour;
     std::optional<int> points;
     std::optional<bool> bold;
-    std::optional<std::string> face;       // UTF-8
-    std::optional<std::uint32_t> outline;  // 0x00BBGGRR; turns the outline on
-    std::optional<int> outlineWidth;       // turns the outline on, black unless `outline` says
+    std::optional<std::string> face;  // UTF-8
+    std::optional<QColor> outline;    // turns the outline on
+    std::optional<int> outlineWidth;  // turns the outline on, black unless `outline` says
     bool shadow = false;
     std::optional<int> boxWidth, boxHeight;
     std::optional<int> left, top;

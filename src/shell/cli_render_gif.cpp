@@ -12,7 +12,7 @@
 #include "picture/formats/picture_kind.h"
 #include "picture/picture_box.h"
 #include "picture/picture_handlers.h"
-#include "shell/controls.h"
+#include "shell/window_parts.h"
 
 namespace qc {
 namespace {
@@ -59,46 +59,46 @@ Result<void> CheckGifPicture(const std::string& path) {
     return {};
 }
 
-int RenderGif(Controls& ui, const RenderOptions& options,
-              void (*apply)(Controls&, const RenderOptions&)) {
+int RenderGif(WindowParts& ui, const RenderOptions& options,
+              void (*apply)(WindowParts&, const RenderOptions&)) {
+    PictureBox* box = ui.picture.box;
     std::optional<GifFrameStream> stream;
     RenderOptions rest = options;
     if (StreamsGifPicture(options)) {
         // Read frame by frame rather than dropped on the box, which would hold every frame.
         auto opened = GifFrameStream::FromFile(*options.picturePath,
-                                               ui.pictureBox->backgroundColour().rgb() & 0xFFFFFF);
+                                               box->backgroundColour().rgb() & 0xFFFFFF);
         if (!opened) return Failure(*options.picturePath + ": " + opened.error());
         opened->next();
         if (opened->hasNext()) {
             stream.emplace(std::move(opened.value()));
             rest.picturePath.reset();
             // The box takes the picture's size, as it does when the file is dropped.
-            ui.pictureBox->setBoxWidth(stream->width());
-            ui.pictureBox->setBoxHeight(stream->height());
-            RefreshSizeReadouts(ui);
+            box->setBoxWidth(stream->width());
+            box->setBoxHeight(stream->height());
+            RefreshSizeReadouts(ui.picture);
         }
     }
     apply(ui, rest);
 
-    auto layers = CaptureMemeLayers(ui.pictureBox);
+    auto layers = CaptureMemeLayers(box);
     if (!layers) return Failure(layers.error());
     NextMemeFrame next;
     std::optional<GifCanvas> canvas;
     int loop = -1;
-    const auto& animation = ui.pictureBox->decodedPicture().animation;
+    const auto& animation = box->decodedPicture().animation;
     if (stream) {
         next = FramesOf(*stream);
         loop = stream->loopCount();
     } else if (animation) {
         // An animated WebP: its frames are already in the box, played as the box plays them.
-        auto created =
-            GifCanvas::Create(animation, ui.pictureBox->backgroundColour().rgb() & 0xFFFFFF);
+        auto created = GifCanvas::Create(animation, box->backgroundColour().rgb() & 0xFFFFFF);
         if (!created) return Failure(created.error());
         canvas.emplace(std::move(created.value()));
         next = FramesOf(*canvas);
         loop = animation->loopCount();
     } else {
-        auto still = PaintBoxAlone(ui.pictureBox);
+        auto still = PaintBoxAlone(box);
         if (!still) return Failure(still.error());
         next = OnlyFrame(std::move(still.value()));
     }

@@ -7,7 +7,7 @@
 
 namespace qc {
 
-struct Controls;
+struct WindowParts;
 
 // Whether `render` reads this picture as a stream of frames: an output ending in .gif and a
 // picture file that is a GIF.
@@ -19,7 +19,7 @@ Result<void> CheckGifPicture(const std::string& path);
 // to the box and captioned as the window shows it, with the file's delays and repeat count;
 // otherwise one frame of what the box shows. `apply` applies the options as the user would.
 // Returns the process exit code.
-int RenderGif(Controls& ui, const RenderOptions& options,
-              void (*apply)(Controls&, const RenderOptions&));
+int RenderGif(WindowParts& ui, const RenderOptions& options,
+              void (*apply)(WindowParts&, const RenderOptions&));
 
 }  // namespace qc

@@ -4,10 +4,10 @@ class QWidget;
 
 namespace qc {
 
-struct Controls;
+struct WindowParts;
 
 // Creates the 26 controls of the window definition inside `window`, stacked as the definition
-// says, and fills `controls` with them.
-void BuildControls(QWidget* window, Controls& controls);
+// says, and hands each to the part of `parts` its entry names.
+void BuildControls(QWidget* window, WindowParts& parts);
 
 }  // namespace qc

@@ -1,95 +1,114 @@
 #include "shell/event_wiring.h"
 
 #include <QCheckBox>
-#include <QListWidget>
 #include <QPushButton>
-#include <algorithm>
 
 #include "caption/caption_handlers.h"
+#include "caption/caption_placement.h"
 #include "caption/color_picker.h"
+#include "caption/edit_box.h"
 #include "caption/font_description.h"
+#include "caption/slider_bar.h"
 #include "caption/trans_label.h"
-#include "convert/number_text.h"
 #include "export/export_handlers.h"
 #include "picture/drop_target.h"
 #include "picture/file_drop.h"
+#include "picture/list_box.h"
 #include "picture/picture_box.h"
 #include "picture/picture_commands.h"
 #include "picture/picture_handlers.h"
 #include "picture/picture_menu.h"
 #include "picture/picture_offer.h"
-#include "shell/controls.h"
-#include "shell/edit_box.h"
 #include "shell/group_box.h"
-#include "shell/list_box.h"
-#include "shell/main_window.h"
-#include "shell/slider_bar.h"
+#include "shell/picture_area.h"
+#include "shell/program_state.h"
+#include "shell/window_parts.h"
 
 namespace qc {
+namespace {
 
-void WireEvents(Controls& ui) {
-    Controls* c = &ui;
-    auto on = [c](void (*handler)(Controls&)) { return [c, handler] { handler(*c); }; };
-
-    // The main window's mouse moved and left released events come from MainWindow itself.
-    QObject::connect(ui.caption, &TransLabel::leftButtonPressed, ui.caption,
-                     [c](int x, int y, int keys) { OnCaptionPressed(*c, x, y, keys); });
-    // Only the user selects: the program never writes the list's selection.
-    QObject::connect(static_cast<ListBox*>(ui.templateList), &ListBox::itemSelectedEvent,
-                     ui.templateList, on(OnTemplateSelected));
-    QObject::connect(ui.zoomInButton, &QPushButton::clicked, ui.zoomInButton, on(OnZoomIn));
-    QObject::connect(ui.zoomOutButton, &QPushButton::clicked, ui.zoomOutButton, on(OnZoomOut));
-    QObject::connect(ui.dropTarget, &DropTarget::fileReceived, ui.dropTarget,
-                     [c](const QString& text) { OnFileReceived(*c, text); });
-    QObject::connect(ui.dropTarget, &DropTarget::pictureDataReceived, ui.dropTarget,
-                     [c](const QMimeData* data) { TakeOfferedPicture(*c, data); });
-    QObject::connect(ui.pictureMenu, &PictureMenu::openRequested, ui.pictureMenu,
-                     on(OnOpenPicture));
-    QObject::connect(ui.pictureMenu, &PictureMenu::pasteRequested, ui.pictureMenu,
-                     on(OnPastePicture));
-    QObject::connect(ui.pictureMenu, &PictureMenu::fitRequested, ui.pictureMenu,
-                     on(OnFitPictureToArea));
-    QObject::connect(ui.pictureMenu, &PictureMenu::originalSizeRequested, ui.pictureMenu,
-                     on(OnShowOriginalSize));
-    QObject::connect(ui.pictureMenu, &PictureMenu::aboutToShow, ui.pictureMenu,
-                     on(OnPictureMenuShown));
-    QObject::connect(ui.captionEdit, &CaptionEditor::textChangedEvent, ui.captionEdit,
-                     on(OnCaptionTextChanged));
-    QObject::connect(ui.boldCheck, &QCheckBox::clicked, ui.boldCheck, on(OnBoldClicked));
-    QObject::connect(ui.fontSizeSlider, &SliderBar::positionChangedEvent, ui.fontSizeSlider,
-                     on(OnFontSizeSliderMoved));
-    QObject::connect(ui.colorPicker, &ColorPicker::colourChanged, ui.colorPicker,
-                     on(OnCaptionColourChanged));
-    QObject::connect(ui.fontButton, &QPushButton::clicked, ui.fontButton, on(OnFontButtonClicked));
-    QObject::connect(ui.captionWidthSlider, &SliderBar::positionChangedEvent, ui.captionWidthSlider,
-                     on(OnCaptionWidthSliderMoved));
-    QObject::connect(ui.captionHeightSlider, &SliderBar::positionChangedEvent,
-                     ui.captionHeightSlider, on(OnCaptionHeightSliderMoved));
-    // A size typed into an editor applies once the user confirms it, never half-typed.
-    QObject::connect(ui.captionWidthEdit, &QLineEdit::editingFinished, ui.captionWidthEdit,
-                     on(OnCaptionWidthEdited));
-    QObject::connect(ui.captionHeightEdit, &QLineEdit::editingFinished, ui.captionHeightEdit,
-                     on(OnCaptionHeightEdited));
-    QObject::connect(ui.copyButton, &QPushButton::clicked, ui.copyButton, on(OnCopyClicked));
-    QObject::connect(ui.saveButton, &QPushButton::clicked, ui.saveButton, on(OnSaveClicked));
+// One row of the table below: the handler runs in the sender's context, so it never outlives
+// the control.
+template <typename Sender, typename Signal, typename Handler>
+void On(Sender* sender, Signal signal, Handler handler) {
+    QObject::connect(sender, signal, sender, std::move(handler));
 }
 
-void InitialiseWindow(Controls& ui) {
+// A handler that takes only its part.
+template <typename Part>
+auto Run(Part& part, void (*handler)(Part&)) {
+    return [&part, handler] { handler(part); };
+}
+
+}  // namespace
+
+void HandOutParts(WindowParts& ui, QWidget& window, ProgramState& state) {
+    const auto area = [&ui] { return PictureArea(ui); };
+    PictureControls& picture = ui.picture;
+    picture.window = &window;
+    picture.menu = new PictureMenu(&window);
+    picture.home = picture.box->pos();
+    picture.pictureArea = area;
+    // A new picture brings the caption onto it, so no export goes out without its caption.
+    picture.pictureShown = [&ui](const QRect& shown) {
+        BringCaptionOntoPicture(*ui.caption.label, shown);
+    };
+    CaptionControls& caption = ui.caption;
+    caption.window = &window;
+    caption.font = &state.captionFont;
+    caption.drag = &state.dragState;
+    caption.pictureArea = area;
+    ui.exports.box = picture.box;
+}
+
+void WireEvents(WindowParts& ui) {
+    PictureControls& p = ui.picture;
+    CaptionControls& c = ui.caption;
+    ExportControls& e = ui.exports;
+    // The main window's mouse moved and left released events come from MainWindow itself.
+    On(c.label, &TransLabel::leftButtonPressed,
+       [&c](int x, int y, int keys) { OnCaptionPressed(c, x, y, keys); });
+    // Only the user selects: the program never writes the list's selection. Whatever was
+    // selected, the copy and save buttons lose their outcome texts.
+    On(p.templateList, &ListBox::itemSelectedEvent, [&p, &e] {
+        OnTemplateSelected(p);
+        ResetExportButtons(e);
+    });
+    On(p.zoomInButton, &QPushButton::clicked, Run(p, OnZoomIn));
+    On(p.zoomOutButton, &QPushButton::clicked, Run(p, OnZoomOut));
+    On(p.dropTarget, &DropTarget::fileReceived,
+       [&p](const QStringList& paths) { OnFileReceived(p, paths); });
+    On(p.dropTarget, &DropTarget::pictureDataReceived,
+       [&p](const QMimeData* data) { TakeOfferedPicture(p, data); });
+    On(p.menu, &PictureMenu::openRequested, Run(p, OnOpenPicture));
+    On(p.menu, &PictureMenu::pasteRequested, Run(p, OnPastePicture));
+    On(p.menu, &PictureMenu::fitRequested, Run(p, OnFitPictureToArea));
+    On(p.menu, &PictureMenu::originalSizeRequested, Run(p, OnShowOriginalSize));
+    On(p.menu, &PictureMenu::aboutToShow, Run(p, OnPictureMenuShown));
+    On(c.editor, &CaptionEditor::textChangedEvent, Run(c, OnCaptionTextChanged));
+    On(c.boldCheck, &QCheckBox::clicked, Run(c, OnBoldClicked));
+    On(c.sizeSlider, &SliderBar::positionChangedEvent, Run(c, OnFontSizeSliderMoved));
+    On(c.colorPicker, &ColorPicker::colourChanged, Run(c, OnCaptionColourChanged));
+    On(c.fontButton, &QPushButton::clicked, Run(c, OnFontButtonClicked));
+    On(c.widthSlider, &SliderBar::positionChangedEvent, Run(c, OnCaptionWidthSliderMoved));
+    On(c.heightSlider, &SliderBar::positionChangedEvent, Run(c, OnCaptionHeightSliderMoved));
+    // A size typed into an editor applies once the user confirms it, never half-typed.
+    On(c.widthEdit, &QLineEdit::editingFinished, Run(c, OnCaptionWidthEdited));
+    On(c.heightEdit, &QLineEdit::editingFinished, Run(c, OnCaptionHeightEdited));
+    On(e.copyButton, &QPushButton::clicked, Run(e, OnCopyClicked));
+    On(e.saveButton, &QPushButton::clicked, Run(e, OnSaveClicked));
+}
+
+void InitialiseWindow(WindowParts& ui) {
     // A file dropped anywhere over the picture area goes to the picture box.
-    ui.dropTarget->bind(ui.pictureGroup);
-    ui.pictureMenu->bind(ui.pictureGroup);
-    // The size editors and their sliders start on the caption's own size, so all three agree.
-    ui.captionWidthEdit->writeText(QString::fromStdString(IntegerToText(ui.caption->width())));
-    OnCaptionWidthEdited(ui);
-    ui.captionHeightEdit->writeText(QString::fromStdString(IntegerToText(ui.caption->height())));
-    OnCaptionHeightEdited(ui);
+    ui.picture.dropTarget->bind(ui.pictureGroup);
+    ui.picture.menu->bind(ui.pictureGroup);
+    ShowCaptionSizeInEditors(ui.caption);
     // The size slider starts on the caption's size (12 points: 88), so its first step up is 13.
-    const auto& font = ui.caption->fontDescription();
-    const int points = font ? HeightToPoints(font->height, ScreenDotsPerInch()) : 0;
-    ui.fontSizeSlider->setPosition(
-        std::clamp(100 - points, ui.fontSizeSlider->minimum(), ui.fontSizeSlider->maximum()));
+    const auto& font = ui.caption.label->fontDescription();
+    ShowFontSizeOnSlider(ui.caption, font ? HeightToPoints(font->height, ScreenDotsPerInch()) : 0);
     // The box always stretches its picture; there is no other display mode to set.
-    ui.boldCheck->setChecked(true);
+    ui.caption.boldCheck->setChecked(true);
 }
 
 }  // namespace qc

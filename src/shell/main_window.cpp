@@ -6,24 +6,17 @@
 #include <QScreen>
 
 #include "caption/caption_handlers.h"
-#include "picture/picture_menu.h"
+#include "caption/trans_label.h"
 #include "picture/template_list_filter.h"
 #include "shell/control_builder.h"
 #include "shell/event_wiring.h"
 #include "shell/group_box.h"
 #include "shell/picture_area.h"
+#include "shell/program_state.h"
 #include "shell/user_template_wiring.h"
 #include "shell/window_definition.h"
 
 namespace qc {
-namespace {
-
-int KeysOf(Qt::KeyboardModifiers modifiers) {
-    return (modifiers & Qt::ControlModifier ? 1 : 0) | (modifiers & Qt::ShiftModifier ? 2 : 0) |
-           (modifiers & Qt::AltModifier ? 4 : 0);
-}
-
-}  // namespace
 
 MainWindow::MainWindow(ProgramState& state, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -32,15 +25,13 @@ MainWindow::MainWindow(ProgramState& state, QWidget* parent)
     setWindowTitle(QString::fromUtf8(kWindowCaption));
     setFixedSize(kClientWidth, kClientHeight);
     setMouseTracking(true);
-    m_controls.window = this;
-    m_controls.state = &state;
-    BuildControls(this, m_controls);
-    m_controls.pictureMenu = new PictureMenu(this);
-    WireEvents(m_controls);
-    AttachUserTemplates(m_controls);
+    BuildControls(this, m_parts);
+    HandOutParts(m_parts, *this, state);
+    WireEvents(m_parts);
+    AttachUserTemplates(m_parts.picture);
     // Esc closes the window whichever control has the focus, so look at keys before any control.
     qApp->installEventFilter(this);
-    InitialiseWindow(m_controls);
+    InitialiseWindow(m_parts);
 }
 
 MainWindow::~MainWindow() {
@@ -65,13 +56,13 @@ bool MainWindow::receivesPointerAt(const QPoint& position) const {
 void MainWindow::mouseMoveEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
     if (!receivesPointerAt(p)) return;
-    OnWindowMouseMoved(m_controls, p.x(), p.y(), KeysOf(event->modifiers()));
+    OnWindowMouseMoved(m_parts.caption, p.x(), p.y(), ModifierKeys(event->modifiers()));
 }
 
 void MainWindow::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
     if (event->button() != Qt::LeftButton || !receivesPointerAt(p)) return;
-    OnWindowLeftReleased(m_controls, p.x(), p.y(), KeysOf(event->modifiers()));
+    OnWindowLeftReleased(m_parts.caption, p.x(), p.y(), ModifierKeys(event->modifiers()));
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -81,7 +72,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         auto* widget = qobject_cast<QWidget*>(watched);
         const auto* press = static_cast<QMouseEvent*>(event);
         if (widget && widget->window() == this && focusWidget() &&
-            PictureArea(m_controls).contains(mapFromGlobal(press->globalPosition().toPoint())))
+            PictureArea(m_parts).contains(mapFromGlobal(press->globalPosition().toPoint())))
             focusWidget()->clearFocus();
     }
     if (event->type() == QEvent::KeyPress) {
@@ -92,7 +83,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         if (key->key() == Qt::Key_Escape && held == Qt::NoModifier && widget &&
             widget->window() == this) {
             // In the template list, Esc first clears what was typed to find a row.
-            if (m_controls.templateFilter && m_controls.templateFilter->takeEscape(watched))
+            if (m_parts.picture.templateFilter &&
+                m_parts.picture.templateFilter->takeEscape(watched))
                 return true;
             close();
             return true;

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "shell/controls.h"
+#include "shell/window_parts.h"
 
 namespace qc {
 
@@ -18,7 +18,7 @@ class MainWindow : public QWidget {
     explicit MainWindow(ProgramState& state, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    Controls& controls() { return m_controls; }
+    WindowParts& parts() { return m_parts; }
 
     // Places the outer window centred on the primary screen.
     void centreOnScreen();
@@ -31,7 +31,7 @@ class MainWindow : public QWidget {
   private:
     bool receivesPointerAt(const QPoint& position) const;
 
-    Controls m_controls;
+    WindowParts m_parts;
 };
 
 }  // namespace qc

@@ -4,8 +4,8 @@
 #include <QRegion>
 #include <QWidget>
 
-#include "shell/controls.h"
 #include "shell/group_box.h"
+#include "shell/window_parts.h"
 
 namespace qc {
 
@@ -13,7 +13,7 @@ QRect InsideOf(const GroupBox& group) {
     return group.innerRect().translated(group.pos());
 }
 
-QRect PictureArea(const Controls& ui) {
+QRect PictureArea(const WindowParts& ui) {
     return InsideOf(*ui.pictureGroup);
 }
 

@@ -4,36 +4,36 @@
 #include <QListWidget>
 #include <QMenu>
 
+#include "picture/list_box.h"
 #include "picture/picture_box.h"
+#include "picture/picture_controls.h"
 #include "picture/picture_menu.h"
 #include "picture/template_list_filter.h"
 #include "picture/template_list_menu.h"
 #include "picture/template_thumbnail_tip.h"
 #include "picture/user_template_commands.h"
 #include "picture/user_templates.h"
-#include "shell/controls.h"
-#include "shell/main_window.h"
 
 namespace qc {
 
-void AttachUserTemplates(Controls& ui) {
-    Controls* c = &ui;
+void AttachUserTemplates(PictureControls& ui) {
+    PictureControls* c = &ui;
     auto* templates = new UserTemplates(ui.templateList, UserTemplates::DefaultFolder(), ui.window);
     ui.userTemplates = templates;
     ui.templateFilter = new TemplateListFilter(ui.templateList);
     new TemplateThumbnailTip(ui.templateList, templates);
     auto* rowMenu = new TemplateListMenu(ui.templateList, templates);
 
-    QMenu* pictureMenu = ui.pictureMenu->menu();
+    QMenu* pictureMenu = ui.menu->menu();
     pictureMenu->addSeparator();
     QAction* save = pictureMenu->addAction(QStringLiteral("保存为模板…"));
     QObject::connect(save, &QAction::triggered, templates, [c] {
         // The new row must not be hidden by what was typed to find another.
         c->templateFilter->clear();
-        SaveAsTemplate(*c->userTemplates, *c->pictureBox, c->window);
+        SaveAsTemplate(*c->userTemplates, *c->box, c->window);
     });
-    QObject::connect(ui.pictureMenu, &PictureMenu::aboutToShow, save,
-                     [c, save] { save->setEnabled(c->pictureBox->hasPicture()); });
+    QObject::connect(ui.menu, &PictureMenu::aboutToShow, save,
+                     [c, save] { save->setEnabled(c->box->hasPicture()); });
     QObject::connect(rowMenu, &TemplateListMenu::renameRequested, templates,
                      [c](int row) { RenameUserTemplate(*c->userTemplates, row, c->window); });
     QObject::connect(rowMenu, &TemplateListMenu::deleteRequested, templates,

@@ -13,16 +13,17 @@
 
 #include "caption/caption_placement.h"
 #include "caption/color_picker.h"
+#include "caption/edit_box.h"
 #include "caption/font_chooser.h"
+#include "caption/slider_bar.h"
 #include "caption/trans_label.h"
 #include "export/snapshot.h"
+#include "picture/list_box.h"
 #include "picture/picture_box.h"
 #include "picture/picture_handlers.h"
-#include "shell/edit_box.h"
 #include "shell/main_window.h"
 #include "shell/picture_area.h"
 #include "shell/program_state.h"
-#include "shell/slider_bar.h"
 
 namespace qc {
 namespace {
@@ -31,26 +32,26 @@ class CaptionHandlers : public ::testing::Test {
   protected:
     ProgramState state;
     MainWindow window{state};
-    Controls& ui = window.controls();
-    TransLabel& caption = *ui.caption;
+    WindowParts& ui = window.parts();
+    TransLabel& caption = *ui.caption.label;
 };
 
 TEST_F(CaptionHandlers, CaptionFollowsTheEditorInUnicode) {
     const QString text = QString::fromUtf8("第一行 & 😀\n第二行");
-    ui.captionEdit->writeText(text);
+    ui.caption.editor->writeText(text);
     EXPECT_EQ(caption.captionText(), text);
-    ui.captionEdit->writeText(QString());
+    ui.caption.editor->writeText(QString());
     EXPECT_EQ(caption.captionText(), QString());
 }
 
 TEST_F(CaptionHandlers, BoldCheckChangesOnlyTheWeight) {
     const FontDescription before = *caption.fontDescription();
-    ASSERT_TRUE(ui.boldCheck->isChecked());
-    ui.boldCheck->click();
+    ASSERT_TRUE(ui.caption.boldCheck->isChecked());
+    ui.caption.boldCheck->click();
     FontDescription expected = before;
     expected.weight = 0;
     EXPECT_EQ(caption.fontDescription(), expected);
-    ui.boldCheck->click();
+    ui.caption.boldCheck->click();
     expected.weight = 700;
     EXPECT_EQ(caption.fontDescription(), expected);
 }
@@ -58,8 +59,8 @@ TEST_F(CaptionHandlers, BoldCheckChangesOnlyTheWeight) {
 TEST_F(CaptionHandlers, SizeSliderSetsHundredMinusItsPosition) {
     const FontDescription before = *caption.fontDescription();
     for (const int position : {5, 100, 40}) {
-        ui.fontSizeSlider->setPosition(position);
-        OnFontSizeSliderMoved(ui);
+        ui.caption.sizeSlider->setPosition(position);
+        OnFontSizeSliderMoved(ui.caption);
         FontDescription expected = before;
         expected.height = PointsToHeight(100 - position, ScreenDotsPerInch());
         EXPECT_EQ(caption.fontDescription(), expected) << position;
@@ -67,9 +68,9 @@ TEST_F(CaptionHandlers, SizeSliderSetsHundredMinusItsPosition) {
 }
 
 TEST_F(CaptionHandlers, PickedColourBecomesTheTextColour) {
-    ui.colorPicker->setColour(0x3080FF);
-    emit ui.colorPicker->colourChanged();
-    EXPECT_EQ(caption.textColour(), 0x3080FFu);
+    ui.caption.colorPicker->setColour(QColor(0xFF, 0x80, 0x30));
+    emit ui.caption.colorPicker->colourChanged();
+    EXPECT_EQ(caption.textColour(), QColor(0xFF, 0x80, 0x30));
 }
 
 TEST_F(CaptionHandlers, FontButtonAppliesTheChooserResultsAsAWholeFont) {
@@ -79,11 +80,11 @@ TEST_F(CaptionHandlers, FontButtonAppliesTheChooserResultsAsAWholeFont) {
     pick.description.weight = 700;
     pick.description.underline = 1;
     pick.description.strikeout = 1;
-    pick.colour = 0xFF;  // the chooser's colour never reaches the caption
-    ui.fontChooser->setDialogHook([&](const FontPick&, QWidget*) { return pick; });
+    pick.colour = QColor(255, 0, 0);  // the chooser's colour never reaches the caption
+    ui.caption.fontChooser->setDialogHook([&](const FontPick&, QWidget*) { return pick; });
     state.captionFont.angle = 0;
 
-    ui.fontButton->click();
+    ui.caption.fontButton->click();
     const CaptionFont& f = state.captionFont;
     EXPECT_EQ(f.size, 12);
     EXPECT_EQ(f.bold, 1);
@@ -92,7 +93,7 @@ TEST_F(CaptionHandlers, FontButtonAppliesTheChooserResultsAsAWholeFont) {
     EXPECT_EQ(f.italic, 0);
     EXPECT_EQ(f.name, std::optional<std::string>("DejaVu Serif"));
     EXPECT_EQ(caption.fontDescription(), DescriptionFromCaptionFont(f, ScreenDotsPerInch()));
-    EXPECT_EQ(caption.textColour(), 0u);
+    EXPECT_EQ(caption.textColour(), QColor(0, 0, 0));
 }
 
 TEST_F(CaptionHandlers, CancelAfterAConfirmedChoiceLeavesTheCaptionAsItIs) {
@@ -101,35 +102,36 @@ TEST_F(CaptionHandlers, CancelAfterAConfirmedChoiceLeavesTheCaptionAsItIs) {
     bold.height = -32;
     bold.faceName = "Sans";
     bool confirm = true;
-    ui.fontChooser->setDialogHook([&](const FontPick&, QWidget*) -> std::optional<FontPick> {
-        if (!confirm) return std::nullopt;
-        return FontPick{bold, 0};
-    });
-    ui.fontButton->click();
-    ui.boldCheck->click();  // the caption loses its bold through the check box
+    ui.caption.fontChooser->setDialogHook(
+        [&](const FontPick&, QWidget*) -> std::optional<FontPick> {
+            if (!confirm) return std::nullopt;
+            return FontPick{bold, QColor(0, 0, 0)};
+        });
+    ui.caption.fontButton->click();
+    ui.caption.boldCheck->click();  // the caption loses its bold through the check box
     const auto before = caption.fontDescription();
     const CaptionFont fontBefore = state.captionFont;
     ASSERT_EQ(before->weight, 0);
 
     confirm = false;
-    ui.fontButton->click();
+    ui.caption.fontButton->click();
     EXPECT_EQ(caption.fontDescription(), before);  // no old bold comes back
     EXPECT_EQ(state.captionFont.bold, fontBefore.bold);
     EXPECT_EQ(state.captionFont.size, fontBefore.size);
-    EXPECT_FALSE(ui.boldCheck->isChecked());
+    EXPECT_FALSE(ui.caption.boldCheck->isChecked());
 }
 
 TEST_F(CaptionHandlers, MovingASizeSliderResizesTheCaptionAndWritesTheNumber) {
-    ui.captionWidthSlider->setPosition(250);
-    OnCaptionWidthSliderMoved(ui);
+    ui.caption.widthSlider->setPosition(250);
+    OnCaptionWidthSliderMoved(ui.caption);
     EXPECT_EQ(caption.width(), 250);
-    EXPECT_EQ(ui.captionWidthEdit->text(), "250");
-    EXPECT_EQ(ui.captionWidthSlider->position(), 250);
+    EXPECT_EQ(ui.caption.widthEdit->text(), "250");
+    EXPECT_EQ(ui.caption.widthSlider->position(), 250);
 
-    ui.captionHeightSlider->setPosition(1);
-    OnCaptionHeightSliderMoved(ui);
+    ui.caption.heightSlider->setPosition(1);
+    OnCaptionHeightSliderMoved(ui.caption);
     EXPECT_EQ(caption.size(), QSize(250, 1));
-    EXPECT_EQ(ui.captionHeightEdit->text(), "1");
+    EXPECT_EQ(ui.caption.heightEdit->text(), "1");
 }
 
 struct Typed {
@@ -150,8 +152,8 @@ TEST_P(CaptionSizeTyping, EnterAppliesTheClampedNumberEverywhere) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     for (auto [edit, slider, side] :
-         {std::tuple{ui.captionWidthEdit, ui.captionWidthSlider, &QWidget::width},
-          std::tuple{ui.captionHeightEdit, ui.captionHeightSlider, &QWidget::height}}) {
+         {std::tuple{ui.caption.widthEdit, ui.caption.widthSlider, &QWidget::width},
+          std::tuple{ui.caption.heightEdit, ui.caption.heightSlider, &QWidget::height}}) {
         const int before = (caption.*side)();
         edit->setFocus();
         edit->selectAll();
@@ -174,12 +176,12 @@ INSTANTIATE_TEST_SUITE_P(Texts, CaptionSizeTyping,
 TEST_F(CaptionHandlers, LeavingASizeEditorAppliesItToo) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    ui.captionWidthEdit->setFocus();
-    ui.captionWidthEdit->selectAll();
-    QTest::keyClicks(ui.captionWidthEdit, QStringLiteral("120"));
-    ui.templateList->setFocus();
+    ui.caption.widthEdit->setFocus();
+    ui.caption.widthEdit->selectAll();
+    QTest::keyClicks(ui.caption.widthEdit, QStringLiteral("120"));
+    ui.picture.templateList->setFocus();
     EXPECT_EQ(caption.width(), 120);
-    EXPECT_EQ(ui.captionWidthSlider->value(), 120);
+    EXPECT_EQ(ui.caption.widthSlider->value(), 120);
 }
 
 // The caption's text still overlaps the picture area, and a clamp held it at `by` pixels across
@@ -192,28 +194,28 @@ void ExpectTextHeldOver(const TransLabel& caption, const QRect& area, int by) {
 
 TEST_F(CaptionHandlers, DragFollowsThePointerFromThePressOffsetAndKeepsTheTextOnScreen) {
     caption.setGeometry(32, 216, 336, 168);
-    OnCaptionPressed(ui, 10, 8, 2);
+    OnCaptionPressed(ui.caption, 10, 8, 2);
     EXPECT_TRUE(state.dragState.dragging);
     EXPECT_EQ(QWidget::mouseGrabber(), &window);
 
-    OnWindowMouseMoved(ui, 120, 30, 0);  // one fast jump
+    OnWindowMouseMoved(ui.caption, 120, 30, 0);  // one fast jump
     EXPECT_EQ(caption.pos(), QPoint(110, 22));
     // Beyond the window's top-left corner, then far beyond the right: held, part of the text
     // still over the picture area.
     const QRect area = PictureArea(ui);
-    OnWindowMouseMoved(ui, -1000, -50, 0);
+    OnWindowMouseMoved(ui.caption, -1000, -50, 0);
     ExpectTextHeldOver(caption, area, 16);
-    OnWindowMouseMoved(ui, 50000, 50000, 0);
+    OnWindowMouseMoved(ui.caption, 50000, 50000, 0);
     ExpectTextHeldOver(caption, area, 16);
     const QPoint held = caption.pos();
-    OnWindowMouseMoved(ui, 120, 30, 0);  // and straight back, without a jump
+    OnWindowMouseMoved(ui.caption, 120, 30, 0);  // and straight back, without a jump
     EXPECT_EQ(caption.pos(), QPoint(110, 22));
     EXPECT_EQ(caption.size(), QSize(336, 168));
 
-    OnWindowLeftReleased(ui, -300, -300, 0);
+    OnWindowLeftReleased(ui.caption, -300, -300, 0);
     EXPECT_FALSE(state.dragState.dragging);
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
-    OnWindowMouseMoved(ui, 5, 5, 0);
+    OnWindowMouseMoved(ui.caption, 5, 5, 0);
     EXPECT_EQ(caption.pos(), QPoint(110, 22));
     EXPECT_NE(held, caption.pos());
 }
@@ -288,19 +290,19 @@ TEST_F(CaptionDragOnScreen, TheSecondPressOfADoubleClickDoesNotPickTheCaptionUp)
 }
 
 TEST_F(CaptionDragOnScreen, PictureAreaShowsThePictureExceptWhereGlyphsAreDrawn) {
-    ui.templateList->setCurrentRow(26);
-    OnTemplateSelected(ui);
-    ASSERT_TRUE(ui.pictureBox->hasPicture());
-    const QPoint boxAt = ui.pictureBox->mapTo(&window, QPoint(0, 0));
+    ui.picture.templateList->setCurrentRow(26);
+    OnTemplateSelected(ui.picture);
+    ASSERT_TRUE(ui.picture.box->hasPicture());
+    const QPoint boxAt = ui.picture.box->mapTo(&window, QPoint(0, 0));
     caption.setGeometry(QRect(boxAt + QPoint(20, 120), QSize(300, 150)));
     const QRect captionInBox(QPoint(20, 120), QSize(300, 150));
 
-    ui.captionEdit->writeText(QString());
-    const Result<Bitmap> bare = CaptureBoxPixels(ui.pictureBox);
-    ui.captionEdit->writeText(QString::fromUtf8("熊猫头 WAVE"));
-    ui.colorPicker->setColour(0x0000FF);
-    emit ui.colorPicker->colourChanged();
-    const Result<Bitmap> captioned = CaptureBoxPixels(ui.pictureBox);
+    ui.caption.editor->writeText(QString());
+    const Result<Bitmap> bare = CaptureBoxPixels(ui.picture.box);
+    ui.caption.editor->writeText(QString::fromUtf8("熊猫头 WAVE"));
+    ui.caption.colorPicker->setColour(QColor(255, 0, 0));
+    emit ui.caption.colorPicker->colourChanged();
+    const Result<Bitmap> captioned = CaptureBoxPixels(ui.picture.box);
     ASSERT_TRUE(bare.ok() && captioned.ok());
 
     int changed = 0;

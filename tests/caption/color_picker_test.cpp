@@ -14,12 +14,12 @@
 namespace qc {
 namespace {
 
-TEST(PaletteColours, HoldTheRowsInOrderWithRedInTheLowByte) {
+TEST(PaletteColours, HoldTheRowsInOrder) {
     EXPECT_STREQ(kPaletteColours[0].name, "黑色");
-    EXPECT_EQ(kPaletteColours[12].colour, 0x0000FFu);  // 红色
-    EXPECT_EQ(kPaletteColours[17].colour, 0xE03058u);  // 藏蓝 88, 48, 224
+    EXPECT_EQ(kPaletteColours[12].colour, QColor(255, 0, 0));    // 红色
+    EXPECT_EQ(kPaletteColours[17].colour, QColor(88, 48, 224));  // 藏蓝 88, 48, 224
     EXPECT_STREQ(kPaletteColours[31].name, "深灰");
-    EXPECT_EQ(kPaletteColours[31].colour, 0x606060u);
+    EXPECT_EQ(kPaletteColours[31].colour, QColor(96, 96, 96));
 }
 
 TEST(PopupPosition, StaysOnTheScreen) {
@@ -90,12 +90,12 @@ TEST_F(ColorPickerTest, ClickingACellConfirmsItAndShowsItsName) {
     EXPECT_EQ(QToolTip::text(), QString::fromUtf8("红色"));
 
     QTest::mouseClick(popup, Qt::LeftButton, {}, centre);
-    EXPECT_EQ(picker->colour(), 0x0000FFu);
+    EXPECT_EQ(picker->colour(), QColor(255, 0, 0));
     EXPECT_EQ(changed.count(), 1);
 }
 
 TEST_F(ColorPickerTest, EscAndReleaseOutsideCancel) {
-    picker->setColour(0x00FF00);
+    picker->setColour(QColor(0, 255, 0));
     ASSERT_TRUE(open());
     key(Qt::Key_Right);
     key(Qt::Key_Escape);
@@ -107,14 +107,14 @@ TEST_F(ColorPickerTest, EscAndReleaseOutsideCancel) {
     QTest::mouseRelease(popup, Qt::LeftButton, {}, QPoint(-20, -20));
     QTRY_VERIFY(!picker->palettePopup());
     EXPECT_EQ(changed.count(), 0);
-    EXPECT_EQ(picker->colour(), 0x00FF00u);
+    EXPECT_EQ(picker->colour(), QColor(0, 255, 0));
 }
 
 TEST_F(ColorPickerTest, OtherColoursAsksTheDialogOnTheCurrentColour) {
-    picker->setColour(0x0000FF);
-    std::vector<std::uint32_t> openedOn;
-    std::optional<std::uint32_t> answer;
-    picker->setColourDialogHook([&](std::uint32_t initial, QWidget*) {
+    picker->setColour(QColor(255, 0, 0));
+    std::vector<QColor> openedOn;
+    std::optional<QColor> answer;
+    picker->setColourDialogHook([&](const QColor& initial, QWidget*) {
         openedOn.push_back(initial);
         return answer;
     });
@@ -127,13 +127,13 @@ TEST_F(ColorPickerTest, OtherColoursAsksTheDialogOnTheCurrentColour) {
 
     pickOther();  // the dialog is cancelled: the whole pick is
     EXPECT_EQ(changed.count(), 0);
-    EXPECT_EQ(picker->colour(), 0x0000FFu);
+    EXPECT_EQ(picker->colour(), QColor(255, 0, 0));
 
-    answer = 0x00ABCDEF;
+    answer = QColor(0xEF, 0xCD, 0xAB);
     pickOther();
     EXPECT_EQ(changed.count(), 1);
-    EXPECT_EQ(picker->colour(), 0xABCDEFu);
-    EXPECT_EQ(openedOn, (std::vector<std::uint32_t>{0x0000FF, 0x0000FF}));
+    EXPECT_EQ(picker->colour(), QColor(0xEF, 0xCD, 0xAB));
+    EXPECT_EQ(openedOn, (std::vector<QColor>{QColor(255, 0, 0), QColor(255, 0, 0)}));
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ FontPick Pick(std::string face, int points, std::int32_t weight) {
     pick.description.faceName = std::move(face);
     pick.description.height = PointsToHeight(points, ScreenDotsPerInch());
     pick.description.weight = weight;
-    pick.colour = 0x123456;
+    pick.colour = QColor(0x56, 0x34, 0x12);
     return pick;
 }
 
@@ -37,7 +37,7 @@ TEST(FontChooser, CancelBeforeAnyChoiceKeepsTheStartValues) {
     chooser.setDialogHook(dialog.hook());
     EXPECT_FALSE(chooser.open(nullptr));
     EXPECT_EQ(dialog.openedOn.at(0).description, FontDescription{});
-    EXPECT_EQ(chooser.colour(), 0u);
+    EXPECT_EQ(chooser.colour(), QColor(0, 0, 0));
     EXPECT_FALSE(chooser.bold() || chooser.italic() || chooser.strikeout() || chooser.underline());
     EXPECT_EQ(chooser.fontName(), "");
     EXPECT_EQ(chooser.fontSize(), 0);
@@ -58,7 +58,7 @@ TEST(FontChooser, ReopensOnTheLastConfirmedChoice) {
     EXPECT_FALSE(chooser.italic());
     EXPECT_EQ(chooser.fontName(), "Noto Sans CJK SC");
     EXPECT_EQ(chooser.fontSize(), 12);
-    EXPECT_EQ(chooser.colour(), 0x123456u);
+    EXPECT_EQ(chooser.colour(), QColor(0x56, 0x34, 0x12));
 
     EXPECT_FALSE(chooser.open(nullptr));  // a cancel changes nothing
     EXPECT_FALSE(chooser.open(nullptr));
@@ -68,7 +68,7 @@ TEST(FontChooser, ReopensOnTheLastConfirmedChoice) {
     EXPECT_EQ(reopened.height, PointsToHeight(12, ScreenDotsPerInch()));
     EXPECT_EQ(reopened.underline, 1);
     EXPECT_EQ(reopened.strikeout, 1);
-    EXPECT_EQ(dialog.openedOn.at(2).colour, 0x123456u);
+    EXPECT_EQ(dialog.openedOn.at(2).colour, QColor(0x56, 0x34, 0x12));
 }
 
 TEST(FontChooser, ReadsBackBoldSizeAndName) {

@@ -13,7 +13,7 @@ namespace qc {
 namespace {
 
 const QColor kPicture(40, 160, 220);
-constexpr std::uint32_t kRed = 0x0000FF;  // 0x00BBGGRR
+const QColor kRed(255, 0, 0);
 
 // Stands in for the picture box: one flat colour, so every other pixel is the caption's.
 class FlatPicture : public QWidget {
@@ -161,6 +161,28 @@ TEST(TransLabel, GeometryWritesAreClamped) {
     EXPECT_EQ(caption.size(), QSize(0, 32627));
     caption.setCaptionLeft(-5);
     EXPECT_EQ(caption.pos(), QPoint(-5, 32627));
+}
+
+// What undo will rely on: a style kept whole and put back draws the caption exactly as before.
+TEST(TransLabel, AStyleKeptAndPutBackDrawsAsBefore) {
+    Scene scene;
+    scene.caption->setCaptionText(QStringLiteral("Style kept"));
+    const CaptionStyle kept = scene.caption->style();
+    const QImage before = scene.render();
+    scene.caption->setTextColour(QColor(0, 0, 255));
+    scene.caption->setHorizontalAlignment(0);
+    ASSERT_NE(scene.render(), before);
+
+    scene.caption->setStyle(kept);
+    EXPECT_EQ(scene.caption->style(), kept);
+    EXPECT_EQ(scene.render(), before);
+
+    CaptionStyle odd = kept;
+    odd.horizontalAlignment = 7;
+    odd.verticalAlignment = -3;
+    scene.caption->setStyle(odd);
+    EXPECT_EQ(scene.caption->horizontalAlignment(), 2);
+    EXPECT_EQ(scene.caption->verticalAlignment(), 0);
 }
 
 TEST(TransLabel, LeftPressReportsPlaceAndKeysButDoubleClickDoesNot) {

@@ -3,7 +3,7 @@
 set -euo pipefail
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
-if ! QC_QUIT_ON_FIRST_PAINT=1 timeout 30 "$QC_APP" >"$out" 2>&1; then
+if ! timeout 30 "$QC_APP" >"$out" 2>&1; then
     cat "$out" >&2
     echo "FAIL: the program did not show its window and quit as a Wayland client" >&2
     exit 1

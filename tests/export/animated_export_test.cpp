@@ -9,6 +9,7 @@
 #include <cmath>
 #include <memory>
 
+#include "caption/edit_box.h"
 #include "caption/trans_label.h"
 #include "export/caption_frame.h"
 #include "export/export_handlers.h"
@@ -17,7 +18,6 @@
 #include "picture/formats/gif_animation.h"
 #include "picture/formats/picture_decoder.h"
 #include "picture/qimage_view.h"
-#include "shell/edit_box.h"
 
 namespace qc {
 namespace {
@@ -64,18 +64,19 @@ class AnimatedExport : public testing::Test {
         qputenv("XDG_CACHE_HOME", (m_home.path() + "/cache").toUtf8());
         m_window = std::make_unique<TestWindow>();
     }
-    Controls& ui() { return m_window->ui(); }
+    WindowParts& ui() { return m_window->ui(); }
 
     // The GIF dropped on the box, zoomed to another size, with a caption over it.
     void showCaptionedGif(const QByteArray& gif) {
-        ui().pictureBox->assignPicture(gif);
-        ASSERT_TRUE(ui().pictureBox->decodedPicture().animation);
-        ui().pictureBox->setBoxWidth(90);
-        ui().pictureBox->setBoxHeight(50);
-        ui().captionEdit->writeText(QStringLiteral("测试"));
+        ui().picture.box->assignPicture(gif);
+        ASSERT_TRUE(ui().picture.box->decodedPicture().animation);
+        ui().picture.box->setBoxWidth(90);
+        ui().picture.box->setBoxHeight(50);
+        ui().caption.editor->writeText(QStringLiteral("测试"));
         // The caption's text is centred across its box, at the top.
-        ui().caption->setCaptionLeft(ui().pictureBox->x() + 45 - ui().caption->width() / 2);
-        ui().caption->setCaptionTop(ui().pictureBox->y() + 10);
+        ui().caption.label->setCaptionLeft(ui().picture.box->x() + 45 -
+                                           ui().caption.label->width() / 2);
+        ui().caption.label->setCaptionTop(ui().picture.box->y() + 10);
     }
     QStringList files(const QString& folder = {}) const {
         return QDir(m_home.path() + folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
@@ -89,7 +90,7 @@ class AnimatedExport : public testing::Test {
     // quantiser's error (the stretched frames mix more colours than a table holds); the frames
     // keep their delays and repeats.
     void expectTheBoxFrames(const QByteArray& made) {
-        auto source = DecodePicture(test::Bytes(ui().pictureBox->pictureBytes()));
+        auto source = DecodePicture(test::Bytes(ui().picture.box->pictureBytes()));
         auto out = DecodePicture(test::Bytes(made));
         ASSERT_TRUE(source && out);
         ASSERT_TRUE(out->animation);
@@ -101,10 +102,10 @@ class AnimatedExport : public testing::Test {
         EXPECT_EQ(out->width(), 90);
         EXPECT_EQ(out->height(), 50);
 
-        const std::uint32_t background = ui().pictureBox->backgroundColour().rgb() & 0xFFFFFF;
+        const std::uint32_t background = ui().picture.box->backgroundColour().rgb() & 0xFFFFFF;
         auto shown = GifCanvas::Create(source->animation, background);
         auto saved = GifCanvas::Create(out->animation, background);
-        auto frame = CaptionFrame::For(ui().pictureBox);
+        auto frame = CaptionFrame::For(ui().picture.box);
         ASSERT_TRUE(shown && saved && frame);
         for (std::size_t f = 0; f < want.size(); ++f) {
             SCOPED_TRACE(f);
@@ -134,23 +135,25 @@ class AnimatedExport : public testing::Test {
 
 TEST_F(AnimatedExport, SaveWritesTheCaptionedAnimationShowingProgressAndIgnoresASecondClick) {
     showCaptionedGif(SourceGif());
-    OnSaveClicked(ui());
-    EXPECT_TRUE(ui().saveButton->text().startsWith(QStringLiteral("保存中 ")))
-        << ui().saveButton->text().toStdString();
-    OnSaveClicked(ui());  // while the first is still running
-    QTRY_COMPARE_WITH_TIMEOUT(ui().saveButton->text(), QStringLiteral("保存成功!!"), kWaitMs);
+    OnSaveClicked(ui().exports);
+    EXPECT_TRUE(ui().exports.saveButton->text().startsWith(QStringLiteral("保存中 ")))
+        << ui().exports.saveButton->text().toStdString();
+    OnSaveClicked(ui().exports);  // while the first is still running
+    QTRY_COMPARE_WITH_TIMEOUT(ui().exports.saveButton->text(), QStringLiteral("保存成功!!"),
+                              kWaitMs);
 
     const QStringList saved = files();
     ASSERT_EQ(saved.size(), 1) << saved.join(' ').toStdString();
     EXPECT_TRUE(saved.front().endsWith(".gif"));
     EXPECT_TRUE(saved.front().contains(QStringLiteral("秒")));
-    EXPECT_EQ(ui().saveButton->toolTip(),
+    EXPECT_EQ(ui().exports.saveButton->toolTip(),
               QStringLiteral("已保存到 ") + m_home.path() + "/" + saved.front());
     expectTheBoxFrames(Read(m_home.path() + "/" + saved.front()));
 
     // A second save of the same second takes the next name instead of replacing the first.
-    OnSaveClicked(ui());
-    QTRY_COMPARE_WITH_TIMEOUT(ui().saveButton->text(), QStringLiteral("保存成功!!"), kWaitMs);
+    OnSaveClicked(ui().exports);
+    QTRY_COMPARE_WITH_TIMEOUT(ui().exports.saveButton->text(), QStringLiteral("保存成功!!"),
+                              kWaitMs);
     QTRY_COMPARE_WITH_TIMEOUT(files().size(), 2, kWaitMs);
 }
 
@@ -163,15 +166,16 @@ TEST_F(AnimatedExport, SaveThatCannotWriteSaysWhyAndLeavesNothing) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
     qputenv("HOME", blocker.toUtf8());
-    OnSaveClicked(ui());
-    QTRY_COMPARE_WITH_TIMEOUT(ui().saveButton->text(), QStringLiteral("保存失败!!"), kWaitMs);
-    EXPECT_EQ(ui().saveButton->toolTip(), QStringLiteral("文件夹不存在"));
+    OnSaveClicked(ui().exports);
+    QTRY_COMPARE_WITH_TIMEOUT(ui().exports.saveButton->text(), QStringLiteral("保存失败!!"),
+                              kWaitMs);
+    EXPECT_EQ(ui().exports.saveButton->toolTip(), QStringLiteral("文件夹不存在"));
     EXPECT_EQ(files(), QStringList({QStringLiteral("desk")}));
 }
 
 TEST_F(AnimatedExport, ClosingDuringASaveFinishesTheFile) {
     showCaptionedGif(SourceGif(40));
-    OnSaveClicked(ui());
+    OnSaveClicked(ui().exports);
     m_window.reset();
     const QStringList saved = files();
     ASSERT_EQ(saved.size(), 1) << saved.join(' ').toStdString();
@@ -183,9 +187,10 @@ TEST_F(AnimatedExport, ClosingDuringASaveFinishesTheFile) {
 TEST_F(AnimatedExport, CopyOffersTheStillPictureTheGifAndAFileHoldingIt) {
     showCaptionedGif(SourceGif());
     QGuiApplication::clipboard()->setText(QStringLiteral("earlier"));
-    OnCopyClicked(ui());
-    EXPECT_TRUE(ui().copyButton->text().startsWith(QStringLiteral("复制中 ")));
-    QTRY_COMPARE_WITH_TIMEOUT(ui().copyButton->text(), QStringLiteral("复制成功!!"), kWaitMs);
+    OnCopyClicked(ui().exports);
+    EXPECT_TRUE(ui().exports.copyButton->text().startsWith(QStringLiteral("复制中 ")));
+    QTRY_COMPARE_WITH_TIMEOUT(ui().exports.copyButton->text(), QStringLiteral("复制成功!!"),
+                              kWaitMs);
 
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     ASSERT_TRUE(data);
@@ -206,7 +211,7 @@ TEST_F(AnimatedExport, CopyOffersTheStillPictureTheGifAndAFileHoldingIt) {
 TEST_F(AnimatedExport, ClosingDuringACopyLeavesNoFile) {
     showCaptionedGif(SourceGif(40));
     QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
-    OnCopyClicked(ui());
+    OnCopyClicked(ui().exports);
     m_window.reset();
     EXPECT_TRUE(files("/cache/quipcanvas").isEmpty())
         << files("/cache/quipcanvas").join(' ').toStdString();

@@ -12,8 +12,10 @@
 #include "caption/caption_handlers.h"
 #include "caption/caption_style.h"
 #include "caption/color_picker.h"
+#include "caption/edit_box.h"
 #include "caption/emoji_fallback.h"
 #include "caption/font_description.h"
+#include "caption/slider_bar.h"
 #include "caption/trans_label.h"
 #include "export/export_handlers.h"
 #include "export/snapshot.h"
@@ -21,8 +23,7 @@
 #include "picture/file_drop.h"
 #include "picture/formats/picture_decoder.h"
 #include "picture/qimage_view.h"
-#include "shell/edit_box.h"
-#include "shell/slider_bar.h"
+#include "test_app.h"
 
 namespace qc {
 namespace {
@@ -66,10 +67,10 @@ QString SolidPicture(const QTemporaryDir& dir, QColor colour) {
 }
 
 // What render's options do, through the handlers the window's controls run.
-void ApplyCaption(TestWindow& w, const QString& text, int points, std::uint32_t colour) {
-    Controls& ui = w.ui();
-    ui.captionEdit->writeText(text);
-    ui.fontSizeSlider->setPosition(100 - points);
+void ApplyCaption(TestWindow& w, const QString& text, int points, const QColor& colour) {
+    CaptionControls& ui = w.ui().caption;
+    ui.editor->writeText(text);
+    ui.sizeSlider->setPosition(100 - points);
     OnFontSizeSliderMoved(ui);
     ui.colorPicker->setColour(colour);
     OnCaptionColourChanged(ui);
@@ -111,10 +112,27 @@ TEST(CaptionStyle, PlainCaptionDrawsAsBeforeOutlinesExisted) {
     }
 }
 
+// The outline and shadow fields of a caption's style; the rest stays as the controls set it.
+struct Decoration {
+    bool outline = false;
+    QColor outlineColour = Qt::black;
+    int outlineWidth = 3;
+    bool shadow = false;
+};
+
+void Decorate(TransLabel& caption, const Decoration& decoration) {
+    CaptionStyle style = caption.style();
+    style.outline = decoration.outline;
+    style.outlineColour = decoration.outlineColour;
+    style.outlineWidth = decoration.outlineWidth;
+    style.shadow = decoration.shadow;
+    caption.setStyle(style);
+}
+
 struct StyledCase {
     const char* why;
     QString caption;
-    CaptionStyle style;
+    Decoration style;
     QStringList options;
 };
 
@@ -149,17 +167,17 @@ TEST(CaptionStyle, WindowCopyAndRenderAgreeWithOutlineAndShadow) {
                   0);
         TestWindow w;
         w.selectTemplate(27);
-        ApplyCaption(w, c.caption, 30, 0xFFFFFF);
-        w.ui().caption->setStyle(c.style);
+        ApplyCaption(w, c.caption, 30, Qt::white);
+        Decorate(*w.ui().caption.label, c.style);
 
         const QImage drawn = ReadPicture(png);
         ExpectSameImage(Snapshot(w), drawn, "snapshot");
-        OnCopyClicked(w.ui());
+        OnCopyClicked(w.ui().exports);
         ExpectSameImage(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
                         drawn, "copy");
         // The window on screen draws the same caption as the copy, where the window shows it.
         QWidget* area = w.box()->parentWidget();
-        const QRect shown = w.ui().caption->geometry().intersected(area->rect());
+        const QRect shown = w.ui().caption.label->geometry().intersected(area->rect());
         ExpectSameImage(area->grab(shown).toImage().convertToFormat(QImage::Format_RGB32),
                         drawn.copy(shown.translated(-w.box()->pos())), "window");
     }
@@ -189,13 +207,13 @@ TEST(CaptionStyle, OutlineSurroundsEveryGlyph) {
         SCOPED_TRACE(c.why);
         TestWindow w;
         w.showPicture(test::Solid(420, 300, 0xFF00FF00));
-        ApplyCaption(w, c.text, c.points, 0x0000FF);  // red
-        TransLabel& caption = *w.ui().caption;
+        ApplyCaption(w, c.text, c.points, QColor(255, 0, 0));
+        TransLabel& caption = *w.ui().caption.label;
         caption.setCaptionLeft(10);
         caption.setCaptionTop(10);
         caption.setCaptionWidth(300);
         caption.setCaptionHeight(120);
-        caption.setStyle({c.outline, QColor(0, 0, 255), c.width, false});
+        Decorate(caption, {c.outline, QColor(0, 0, 255), c.width, false});
         const QImage image = Snapshot(w);
         ASSERT_FALSE(image.isNull());
 
@@ -252,7 +270,7 @@ void ExpectEmojiInColour(const QImage& image, const QRect& line, const QFont& fo
 }
 
 TEST(CaptionEmoji, EachEmojiDrawsInColourInTheWindowAndInRender) {
-    test::WidgetTestApp();
+    TestApp();
     if (!QFontDatabase::hasFamily(QString(kColourEmojiFamily)))
         GTEST_SKIP() << "the colour emoji font is not installed (Debian package "
                         "fonts-noto-color-emoji, see scripts/install-deps.sh)";
@@ -265,9 +283,9 @@ TEST(CaptionEmoji, EachEmojiDrawsInColourInTheWindowAndInRender) {
               0);
 
     TestWindow w;
-    OnFileReceived(w.ui(), picture);
-    ApplyCaption(w, text, 40, 0x0000FF);
-    TransLabel& caption = *w.ui().caption;
+    OnFileReceived(w.ui().picture, QStringList{picture});
+    ApplyCaption(w, text, 40, QColor(255, 0, 0));
+    TransLabel& caption = *w.ui().caption.label;
     caption.setCaptionWidth(400);
     caption.setCaptionHeight(120);
     caption.setCaptionLeft(10);

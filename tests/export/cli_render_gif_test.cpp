@@ -9,6 +9,8 @@
 
 #include "caption/caption_handlers.h"
 #include "caption/color_picker.h"
+#include "caption/edit_box.h"
+#include "caption/slider_bar.h"
 #include "caption/trans_label.h"
 #include "export/caption_frame.h"
 #include "export/test_window.h"
@@ -16,8 +18,6 @@
 #include "picture/formats/gif_animation.h"
 #include "picture/formats/picture_decoder.h"
 #include "picture/qimage_view.h"
-#include "shell/edit_box.h"
-#include "shell/slider_bar.h"
 
 namespace qc {
 namespace {
@@ -77,20 +77,20 @@ TEST(CliRenderGif, AnimatedGifKeepsFramesDelaysRepeatsAndColours) {
     // What the box shows for each frame: the player's canvas with the caption over it, on the
     // window in the state the options above give it.
     test::TestWindow w;
-    Controls& ui = w.ui();
+    WindowParts& ui = w.ui();
     w.box()->setBoxWidth(100);
     w.box()->setBoxHeight(70);
-    ui.captionEdit->writeText(QStringLiteral("测试"));
-    ui.fontSizeSlider->setPosition(100 - 16);
-    OnFontSizeSliderMoved(ui);
-    ui.colorPicker->setColour(0x0000FFFF);
-    OnCaptionColourChanged(ui);
-    ui.captionWidthSlider->setPosition(90);
-    OnCaptionWidthSliderMoved(ui);
-    ui.captionHeightSlider->setPosition(40);
-    OnCaptionHeightSliderMoved(ui);
-    ui.caption->setCaptionLeft(5);
-    ui.caption->setCaptionTop(20);
+    ui.caption.editor->writeText(QStringLiteral("测试"));
+    ui.caption.sizeSlider->setPosition(100 - 16);
+    OnFontSizeSliderMoved(ui.caption);
+    ui.caption.colorPicker->setColour(QColor(255, 255, 0));
+    OnCaptionColourChanged(ui.caption);
+    ui.caption.widthSlider->setPosition(90);
+    OnCaptionWidthSliderMoved(ui.caption);
+    ui.caption.heightSlider->setPosition(40);
+    OnCaptionHeightSliderMoved(ui.caption);
+    ui.caption.label->setCaptionLeft(5);
+    ui.caption.label->setCaptionTop(20);
     auto canvas =
         GifCanvas::Create(source->animation, w.box()->backgroundColour().rgb() & 0xFFFFFF);
     auto frame = CaptionFrame::For(w.box());

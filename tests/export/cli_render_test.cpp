@@ -4,11 +4,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "caption/edit_box.h"
 #include "export/export_handlers.h"
 #include "export/snapshot.h"
 #include "export/test_window.h"
 #include "picture/formats/picture_decoder.h"
-#include "shell/edit_box.h"
 
 namespace qc {
 namespace {
@@ -37,9 +37,9 @@ TEST(CliRender, DrawsWhatTheWindowsCopyGivesForTheSameState) {
 
     TestWindow w;
     w.selectTemplate(27);
-    w.ui().captionEdit->writeText(QStringLiteral("测试"));
+    w.ui().caption.editor->writeText(QStringLiteral("测试"));
     const std::vector<std::uint8_t> snapshot = SnapshotWindow(w.box());
-    OnCopyClicked(w.ui());
+    OnCopyClicked(w.ui().exports);
     const QImage copied =
         QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
 

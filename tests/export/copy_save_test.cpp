@@ -27,10 +27,10 @@ TEST(Copy, ClipboardHoldsTheSnapshotPixelsInsteadOfWhatItHeld) {
     w.selectTemplate(27);
     QGuiApplication::clipboard()->setText(QStringLiteral("earlier"));
 
-    OnCopyClicked(w.ui());
+    OnCopyClicked(w.ui().exports);
 
-    EXPECT_EQ(w.ui().copyButton->text(), QStringLiteral("复制成功!!"));
-    EXPECT_TRUE(w.ui().copyButton->toolTip().isEmpty());
+    EXPECT_EQ(w.ui().exports.copyButton->text(), QStringLiteral("复制成功!!"));
+    EXPECT_TRUE(w.ui().exports.copyButton->toolTip().isEmpty());
     EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasText());
     const QImage copied =
         QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
@@ -48,10 +48,10 @@ TEST(Copy, BoxWithoutAreaFailsSayingWhyAndKeepsTheClipboard) {
     QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
     w.box()->setBoxHeight(0);
 
-    OnCopyClicked(w.ui());
+    OnCopyClicked(w.ui().exports);
 
-    EXPECT_EQ(w.ui().copyButton->text(), QStringLiteral("复制失败!!"));
-    EXPECT_EQ(w.ui().copyButton->toolTip(), QStringLiteral("图片框的宽度或高度为 0"));
+    EXPECT_EQ(w.ui().exports.copyButton->text(), QStringLiteral("复制失败!!"));
+    EXPECT_EQ(w.ui().exports.copyButton->toolTip(), QStringLiteral("图片框的宽度或高度为 0"));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
 }
 
@@ -73,14 +73,14 @@ class Save : public testing::Test {
 TEST_F(Save, WritesARealJpegOfTheSnapshotNamedByTheTime) {
     w.selectTemplate(27);
     const std::string before = Utf8FromGbk(DateTimeToText(CurrentDateTime()));
-    OnSaveClicked(w.ui());
+    OnSaveClicked(w.ui().exports);
     const std::string after = Utf8FromGbk(DateTimeToText(CurrentDateTime()));
 
-    EXPECT_EQ(w.ui().saveButton->text(), QStringLiteral("保存成功!!"));
+    EXPECT_EQ(w.ui().exports.saveButton->text(), QStringLiteral("保存成功!!"));
     const QStringList files = savedFiles();
     ASSERT_EQ(files.size(), 1);
     const QString name = files.front();
-    EXPECT_EQ(w.ui().saveButton->toolTip(),
+    EXPECT_EQ(w.ui().exports.saveButton->toolTip(),
               QStringLiteral("已保存到 ") + m_home.path() + "/" + name);
     EXPECT_TRUE(name == QString::fromStdString(before + ".jpg") ||
                 name == QString::fromStdString(after + ".jpg"))
@@ -123,8 +123,8 @@ TEST_F(Save, NeverReplacesAFileOfTheSameName) {
                                          QStringLiteral("2021年3月5日14时7分9秒.jpg")}));
 
     // Two clicks of the button, however close together, give two files.
-    OnSaveClicked(w.ui());
-    OnSaveClicked(w.ui());
+    OnSaveClicked(w.ui().exports);
+    OnSaveClicked(w.ui().exports);
     EXPECT_EQ(savedFiles().size(), 4);
 }
 
@@ -137,10 +137,10 @@ TEST_F(Save, FolderThatCannotHoldFilesFailsLeavingNothingBehind) {
     }
     qputenv("HOME", blocker.toUtf8());
 
-    OnSaveClicked(w.ui());
+    OnSaveClicked(w.ui().exports);
 
-    EXPECT_EQ(w.ui().saveButton->text(), QStringLiteral("保存失败!!"));
-    EXPECT_EQ(w.ui().saveButton->toolTip(), QStringLiteral("文件夹不存在"));
+    EXPECT_EQ(w.ui().exports.saveButton->text(), QStringLiteral("保存失败!!"));
+    EXPECT_EQ(w.ui().exports.saveButton->toolTip(), QStringLiteral("文件夹不存在"));
     EXPECT_EQ(savedFiles(), QStringList({QStringLiteral("desk")}));
 }
 
@@ -181,8 +181,8 @@ TEST_F(Save, DesktopFolderFollowsTheXdgRules) {
 
 TEST_F(Save, BoxWithoutAreaFailsWithoutWritingAFile) {
     w.box()->setBoxWidth(0);
-    OnSaveClicked(w.ui());
-    EXPECT_EQ(w.ui().saveButton->text(), QStringLiteral("保存失败!!"));
+    OnSaveClicked(w.ui().exports);
+    EXPECT_EQ(w.ui().exports.saveButton->text(), QStringLiteral("保存失败!!"));
     EXPECT_TRUE(savedFiles().isEmpty());
 }
 

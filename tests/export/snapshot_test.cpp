@@ -75,8 +75,8 @@ TEST(Snapshot, HoldsThePictureBottomRowFirstAndTheCaptionOverIt) {
     TestWindow w;
     const Bitmap picture = test::Gradient(379, 384);
     w.showPicture(picture);
-    TransLabel* caption = w.ui().caption;
-    caption->setTextColour(0x0000FF);  // pure red
+    TransLabel* caption = w.ui().caption.label;
+    caption->setTextColour(QColor(255, 0, 0));  // pure red
     caption->setCaptionText(QStringLiteral("这里显示文字"));
     const auto b = SnapshotWindow(w.box());
     ASSERT_EQ(b.size(), 437814u);
@@ -105,11 +105,11 @@ TEST(Snapshot, HoldsThePictureBottomRowFirstAndTheCaptionOverIt) {
 TEST(Snapshot, ZoomedBoxIsCapturedWholeWithThePictureBeyondTheWindow) {
     TestWindow w;
     w.showPicture(test::Solid(379, 384, Rgb(0x33, 0x66, 0x99)));
-    w.ui().caption->setCaptionText(QStringLiteral("字"));
-    w.ui().caption->setTextColour(0x0000FF);
-    for (int i = 0; i < 6; ++i) OnZoomIn(w.ui());
+    w.ui().caption.label->setCaptionText(QStringLiteral("字"));
+    w.ui().caption.label->setTextColour(QColor(255, 0, 0));
+    for (int i = 0; i < 6; ++i) OnZoomIn(w.ui().picture);
     // The caption's first line starts just above the bottom of the window's client area.
-    w.ui().caption->setCaptionTop(w.window.height() - 6);
+    w.ui().caption.label->setCaptionTop(w.window.height() - 6);
     const QRect box = w.box()->geometry();
     ASSERT_GT(box.bottom(), w.window.height());
     ASSERT_GT(box.right(), w.window.width());
@@ -118,7 +118,7 @@ TEST(Snapshot, ZoomedBoxIsCapturedWholeWithThePictureBeyondTheWindow) {
     ASSERT_TRUE(pixels) << pixels.error();
     ASSERT_EQ(pixels->width(), box.width());
     ASSERT_EQ(pixels->height(), box.height());
-    const QRect captionRect = w.ui().caption->geometry().translated(-box.topLeft());
+    const QRect captionRect = w.ui().caption.label->geometry().translated(-box.topLeft());
     const QRect shown = QRect(QPoint(), w.window.size()).translated(-box.topLeft());
     int outsideRed = 0;
     for (int y = 0; y < box.height(); ++y) {
@@ -145,7 +145,7 @@ TEST(Snapshot, BoxWithoutAreaGivesNothing) {
 TEST(Snapshot, OtherRequestedSizeIsStretched) {
     TestWindow w;
     w.showPicture(test::Solid(379, 384, Rgb(10, 200, 30)));
-    w.ui().caption->setCaptionText(QString());
+    w.ui().caption.label->setCaptionText(QString());
     const auto b = SnapshotWindow(w.box(), 100, 50);
     ASSERT_EQ(b.size(), 54 + BmpStride(100) * 50);
     EXPECT_EQ(Le32(b, 18), 100u);

@@ -10,29 +10,15 @@
 
 #include "base/bitmap.h"
 #include "picture/formats/decoded_picture.h"
+#include "picture/list_box.h"
 #include "picture/picture_box.h"
 #include "picture/picture_handlers.h"
-#include "shell/controls.h"
-#include "shell/font_substitution.h"
 #include "shell/main_window.h"
 #include "shell/program_state.h"
+#include "shell/window_parts.h"
+#include "test_app.h"
 
 namespace qc::test {
-
-// One QApplication per test program, on the offscreen platform, with the program's fonts so
-// that the window looks as `quipcanvas-cli render` draws it.
-inline QApplication& WidgetTestApp() {
-    static int argc = 1;
-    static char name[] = "quipcanvas-tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        auto* a = new QApplication(argc, argv);
-        SubstituteFonts();
-        return a;
-    }();
-    return *app;
-}
 
 // The main window as the program shows it.
 struct TestWindow {
@@ -40,21 +26,21 @@ struct TestWindow {
         window.show();
         static_cast<void>(QTest::qWaitForWindowExposed(&window));
     }
-    Controls& ui() { return window.controls(); }
-    PictureBox* box() { return window.controls().pictureBox; }
+    WindowParts& ui() { return window.parts(); }
+    PictureBox* box() { return window.parts().picture.box; }
 
     static ProgramState& WithApp(ProgramState& s) {
-        WidgetTestApp();
+        TestApp();
         return s;
     }
 
     // As if the user picked list row `row`.
     void selectTemplate(int row) {
         {
-            const QSignalBlocker quiet(ui().templateList);
-            ui().templateList->setCurrentRow(row);
+            const QSignalBlocker quiet(ui().picture.templateList);
+            ui().picture.templateList->setCurrentRow(row);
         }
-        OnTemplateSelected(ui());
+        OnTemplateSelected(ui().picture);
     }
 
     // Shows `picture` in the box at the picture's own size.

@@ -72,8 +72,8 @@ class FileDrop : public testing::Test {
   protected:
     void SetUp() override {
         w.selectTemplate(27);
-        w.ui().copyButton->setText(QStringLiteral("复制成功!!"));
-        w.ui().saveButton->setText(QStringLiteral("保存成功!!"));
+        w.ui().exports.copyButton->setText(QStringLiteral("复制成功!!"));
+        w.ui().exports.saveButton->setText(QStringLiteral("保存成功!!"));
     }
     QString write(const QString& name, const Bytes& bytes) {
         const QString path = m_dir.filePath(name);
@@ -84,12 +84,12 @@ class FileDrop : public testing::Test {
     }
     void expectBox(int width, int height) {
         EXPECT_EQ(w.box()->size(), QSize(width, height));
-        EXPECT_EQ(w.ui().widthReadout->text(), QStringLiteral("图片宽度：%1").arg(width));
-        EXPECT_EQ(w.ui().heightReadout->text(), QStringLiteral("图片高度：%1").arg(height));
+        EXPECT_EQ(w.ui().picture.widthReadout->text(), QStringLiteral("图片宽度：%1").arg(width));
+        EXPECT_EQ(w.ui().picture.heightReadout->text(), QStringLiteral("图片高度：%1").arg(height));
         // A drop never touches the position or the export buttons' captions.
         EXPECT_EQ(w.box()->pos(), QPoint(5, 16));
-        EXPECT_EQ(w.ui().copyButton->text(), QStringLiteral("复制成功!!"));
-        EXPECT_EQ(w.ui().saveButton->text(), QStringLiteral("保存成功!!"));
+        EXPECT_EQ(w.ui().exports.copyButton->text(), QStringLiteral("复制成功!!"));
+        EXPECT_EQ(w.ui().exports.saveButton->text(), QStringLiteral("保存成功!!"));
     }
     QTemporaryDir m_dir;
     TestWindow w;
@@ -115,13 +115,14 @@ TEST_F(FileDrop, JpegDroppedOnTheBoxIsShownAtItsOwnSize) {
 }
 
 TEST_F(FileDrop, AnimatedGifPlaysAtItsScreenSize) {
-    OnFileReceived(w.ui(), write(QStringLiteral("moving.gif"), AnimatedGif(30, 20)));
+    OnFileReceived(w.ui().picture, {write(QStringLiteral("moving.gif"), AnimatedGif(30, 20))});
     expectBox(30, 20);
     QTRY_VERIFY(w.box()->isAnimating());
 }
 
 TEST_F(FileDrop, IconTakesTheSizeOfTheImageChosenFromIt) {
-    OnFileReceived(w.ui(), write(QStringLiteral("app.ico"), IconOf({{16, 16}, {40, 24}})));
+    OnFileReceived(w.ui().picture,
+                   {write(QStringLiteral("app.ico"), IconOf({{16, 16}, {40, 24}}))});
     expectBox(40, 24);
     EXPECT_EQ(w.box()->decodedPicture().kind, PictureKind::Icon);
 }
@@ -130,7 +131,7 @@ TEST_F(FileDrop, FirstPictureAmongSeveralFilesIsTaken) {
     const QString text = write(QStringLiteral("note.txt"), {'h', 'i', '\n'});
     const QString picture =
         write(QStringLiteral("b.jpg"), EncodeJpeg(ViewOf(test::Gradient(64, 48))).value());
-    OnFileReceived(w.ui(), text + "\r\n" + picture + "\r\n");
+    OnFileReceived(w.ui().picture, {text, picture});
     expectBox(64, 48);
 }
 
@@ -139,13 +140,12 @@ TEST_F(FileDrop, NoPictureAmongTheFilesLeavesTheBoxAsItWas) {
     const QString text = write(QStringLiteral("note.txt"), {'h', 'i', '\n'});
     const QString empty = write(QStringLiteral("empty.jpg"), {});
     const QString missing = m_dir.filePath(QStringLiteral("gone.png"));
-    const QString cases[] = {text,        empty, missing, QString(), text + "\r\n" + empty + "\r\n",
-                             m_dir.path()};
-    for (const QString& dropped : cases) {
-        OnFileReceived(w.ui(), dropped);
+    const QStringList cases[] = {{text}, {empty}, {missing}, {}, {text, empty}, {m_dir.path()}};
+    for (const QStringList& dropped : cases) {
+        OnFileReceived(w.ui().picture, dropped);
         expectBox(400, 400);
-        EXPECT_TRUE(w.box()->hasPicture()) << dropped.toStdString();
-        EXPECT_EQ(w.box()->pictureBytes(), before) << dropped.toStdString();
+        EXPECT_TRUE(w.box()->hasPicture()) << dropped.join('|').toStdString();
+        EXPECT_EQ(w.box()->pictureBytes(), before) << dropped.join('|').toStdString();
     }
     EXPECT_EQ(GetPictureFileWidth(text), 0);
     EXPECT_EQ(GetPictureFileHeight(missing), 0);

@@ -59,11 +59,6 @@ TEST(OfferedFiles, OnlyListsOfLocalFilesCount) {
         EXPECT_TRUE(OfferedFiles(refused).isEmpty());
 }
 
-TEST(DroppedFileText, OnePathAsItIsSeveralEachEndedByCrLf) {
-    EXPECT_EQ(DroppedFileText({"/a b.jpg"}), QStringLiteral("/a b.jpg"));
-    EXPECT_EQ(DroppedFileText({"/a", "/b"}), QStringLiteral("/a\r\n/b\r\n"));
-}
-
 void WriteFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -81,7 +76,7 @@ DropResult DragOnto(QWidget* widget, DropTarget& target, const QMimeData& data,
                     Qt::KeyboardModifiers keys) {
     DropResult r{};
     QObject::connect(&target, &DropTarget::fileReceived, widget,
-                     [&r](const QString& text) { r.received.append(text); });
+                     [&r](const QStringList& paths) { r.received.append(paths); });
     const QPoint at(5, 5);
     QDragEnterEvent enter(at, kAll, &data, Qt::LeftButton, keys);
     QCoreApplication::sendEvent(widget, &enter);
@@ -97,7 +92,7 @@ DropResult DragOnto(QWidget* widget, DropTarget& target, const QMimeData& data,
 }
 
 TEST(DropTarget, BindsOnceAndReportsEachDropOfAPictureFile) {
-    test::WidgetTestApp();
+    TestApp();
     QWidget area, other;
     DropTarget target;
     EXPECT_TRUE(target.bind(&area));
@@ -140,6 +135,21 @@ TEST(DropTarget, BindsOnceAndReportsEachDropOfAPictureFile) {
         EXPECT_FALSE(r.moveAccepted);
         EXPECT_TRUE(r.received.isEmpty());
     }
+}
+
+// The handler gets every path, even those that are no picture, in the order the source lists them.
+TEST(DropTarget, ReportsEveryDroppedPathInTheSourcesOrder) {
+    TestApp();
+    QWidget area;
+    DropTarget target;
+    ASSERT_TRUE(target.bind(&area));
+    QTemporaryDir dir;
+    const QString notes = dir.filePath("notes.txt"), photo = dir.filePath("a b.jpg");
+    WriteFile(notes, "plain text, not a picture");
+    WriteFile(photo, QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF", 10));
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(notes), QUrl::fromLocalFile(photo)});
+    EXPECT_EQ(DragOnto(&area, target, files, Qt::NoModifier).received, QStringList({notes, photo}));
 }
 
 }  // namespace

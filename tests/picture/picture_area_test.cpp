@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "picture/list_box.h"
 #include "picture/picture_box.h"
 #include "picture/picture_handlers.h"
 #include "shell/main_window.h"
@@ -21,14 +22,16 @@ class PictureArea : public ::testing::Test {
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
-    Controls& ui() { return window->controls(); }
+    WindowParts& ui() { return window->parts(); }
     void select(int row) {
-        QListWidget* list = ui().templateList;
+        QListWidget* list = ui().picture.templateList;
         list->scrollToItem(list->item(row));
         const QRect r = list->visualItemRect(list->item(row));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
     }
-    QString readouts() { return ui().widthReadout->text() + "|" + ui().heightReadout->text(); }
+    QString readouts() {
+        return ui().picture.widthReadout->text() + "|" + ui().picture.heightReadout->text();
+    }
 
     ProgramState state;
     std::unique_ptr<MainWindow> window;
@@ -42,8 +45,8 @@ TEST_F(PictureArea, SelectingARowSizesTheBoxAndTheReadoutsFollow) {
                         Row{26, 258, 253}, Row{27, 400, 400}}) {
         SCOPED_TRACE(r.index);
         select(r.index);
-        EXPECT_EQ(ui().pictureBox->geometry(), QRect(5, 16, r.width, r.height));
-        EXPECT_TRUE(ui().pictureBox->hasPicture());
+        EXPECT_EQ(ui().picture.box->geometry(), QRect(5, 16, r.width, r.height));
+        EXPECT_TRUE(ui().picture.box->hasPicture());
         EXPECT_EQ(readouts(),
                   QStringLiteral("图片宽度：%1|图片高度：%2").arg(r.width).arg(r.height));
     }
@@ -51,27 +54,27 @@ TEST_F(PictureArea, SelectingARowSizesTheBoxAndTheReadoutsFollow) {
 
 TEST_F(PictureArea, SelectionRestoresButtonCaptionsAndReselectingRunsAgain) {
     select(11);
-    ui().copyButton->setText(QStringLiteral("复制成功!!"));
-    ui().saveButton->setText(QStringLiteral("保存成功!!"));
-    OnZoomIn(ui());
-    EXPECT_EQ(ui().copyButton->text(), QStringLiteral("复制成功!!"));  // zoom keeps them
-    select(11);                                                        // the row already selected
-    EXPECT_EQ(ui().pictureBox->size(), QSize(347, 231));
-    EXPECT_EQ(ui().copyButton->text(), QStringLiteral("复制图片"));
-    EXPECT_EQ(ui().saveButton->text(), QStringLiteral("保存到桌面"));
+    ui().exports.copyButton->setText(QStringLiteral("复制成功!!"));
+    ui().exports.saveButton->setText(QStringLiteral("保存成功!!"));
+    OnZoomIn(ui().picture);
+    EXPECT_EQ(ui().exports.copyButton->text(), QStringLiteral("复制成功!!"));  // zoom keeps them
+    select(11);  // the row already selected
+    EXPECT_EQ(ui().picture.box->size(), QSize(347, 231));
+    EXPECT_EQ(ui().exports.copyButton->text(), QStringLiteral("复制图片"));
+    EXPECT_EQ(ui().exports.saveButton->text(), QStringLiteral("保存到桌面"));
 }
 
 TEST_F(PictureArea, ZoomResetsThePlaceAndStepsHeightThenWidth) {
-    ui().pictureBox->setBoxLeft(40);
-    QTest::mouseClick(ui().zoomInButton, Qt::LeftButton);
-    EXPECT_EQ(ui().pictureBox->geometry(), QRect(5, 16, 416, 422));
+    ui().picture.box->setBoxLeft(40);
+    QTest::mouseClick(ui().picture.zoomInButton, Qt::LeftButton);
+    EXPECT_EQ(ui().picture.box->geometry(), QRect(5, 16, 416, 422));
     EXPECT_EQ(readouts(), QStringLiteral("图片宽度：416|图片高度：422"));
-    QTest::mouseClick(ui().zoomOutButton, Qt::LeftButton);
-    EXPECT_EQ(ui().pictureBox->size(), QSize(374, 379));
+    QTest::mouseClick(ui().picture.zoomOutButton, Qt::LeftButton);
+    EXPECT_EQ(ui().picture.box->size(), QSize(374, 379));
 }
 
 TEST_F(PictureArea, BoxGeometryWritesAreClamped) {
-    PictureBox* box = ui().pictureBox;
+    PictureBox* box = ui().picture.box;
     box->setBoxWidth(40000);
     box->setBoxHeight(-3);
     box->setBoxLeft(-40000);
@@ -81,7 +84,7 @@ TEST_F(PictureArea, BoxGeometryWritesAreClamped) {
 
 TEST_F(PictureArea, StretchedPictureFillsTheBoxAndGreyTemplatesStayGrey) {
     select(6);  // a greyscale template
-    const QImage shot = ui().pictureBox->grab().toImage();
+    const QImage shot = ui().picture.box->grab().toImage();
     ASSERT_EQ(shot.size(), QSize(160, 131));
     int coloured = 0;
     for (int y = 0; y < shot.height(); y += 7)
@@ -94,14 +97,14 @@ TEST_F(PictureArea, StretchedPictureFillsTheBoxAndGreyTemplatesStayGrey) {
 
 TEST_F(PictureArea, RepeatedZoomsScaleFromTheOriginal) {
     select(27);
-    for (int i = 0; i < 6; ++i) OnZoomOut(ui());
-    for (int i = 0; i < 6; ++i) OnZoomIn(ui());
-    const QImage afterZooms = ui().pictureBox->grab().toImage();
-    const QSize size = ui().pictureBox->size();
+    for (int i = 0; i < 6; ++i) OnZoomOut(ui().picture);
+    for (int i = 0; i < 6; ++i) OnZoomIn(ui().picture);
+    const QImage afterZooms = ui().picture.box->grab().toImage();
+    const QSize size = ui().picture.box->size();
     select(27);
-    ui().pictureBox->setBoxWidth(size.width());
-    ui().pictureBox->setBoxHeight(size.height());
-    EXPECT_EQ(ui().pictureBox->grab().toImage(), afterZooms);
+    ui().picture.box->setBoxWidth(size.width());
+    ui().picture.box->setBoxHeight(size.height());
+    EXPECT_EQ(ui().picture.box->grab().toImage(), afterZooms);
 }
 
 }  // namespace

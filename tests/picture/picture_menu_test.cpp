@@ -10,6 +10,7 @@
 #include <QWindow>
 
 #include "paste_fixtures.h"
+#include "picture/list_box.h"
 #include "picture/picture_box.h"
 #include "picture/picture_menu.h"
 #include "shell/picture_area.h"
@@ -22,7 +23,7 @@ using test::TestWindow;
 class PictureMenuTest : public testing::Test {
   protected:
     void SetUp() override { test::MakeActive(w); }
-    PictureMenu* menu() { return w.ui().pictureMenu; }
+    PictureMenu* menu() { return w.ui().picture.menu; }
 
     // A right click as the window system delivers it, so the toolkit makes the menu request.
     void rightClick(QPoint inWindow) {
@@ -56,7 +57,7 @@ TEST_F(PictureMenuTest, OpensOverThePictureAreaWithItsItems) {
         closeMenu();
     }
     // Not over the list or the buttons on the right.
-    rightClick(w.ui().templateList->geometry().center());
+    rightClick(w.ui().picture.templateList->geometry().center());
     rightClick(QPoint(600, 440));
     QTest::qWait(50);
     EXPECT_FALSE(menu()->menu()->isVisible());
@@ -103,7 +104,7 @@ TEST_F(PictureMenuTest, OpenShowsTheChosenFileAndRemembersItsFolder) {
     chosen = test::WriteFile(m_dir, QStringLiteral("照片.jpg"), test::JpegOf(64, 48));
     QTest::keyClick(&w.window, Qt::Key_O, Qt::ControlModifier);
     EXPECT_EQ(w.box()->size(), QSize(64, 48));
-    EXPECT_EQ(w.ui().widthReadout->text(), QStringLiteral("图片宽度：64"));
+    EXPECT_EQ(w.ui().picture.widthReadout->text(), QStringLiteral("图片宽度：64"));
     EXPECT_TRUE(filter.startsWith(QStringLiteral("图片 (*.gif *.GIF ")));
 
     // Cancelled, or a file that is no picture: the picture stays; the folder is remembered.
@@ -131,10 +132,12 @@ TEST_F(PictureMenuTest, FitKeepsTheProportionsInsideTheAreaAndOriginalSizeRestor
         EXPECT_TRUE(box.right() == area.right() || box.bottom() == area.bottom());
         EXPECT_NEAR(double(box.width()) / box.height(), double(size.width()) / size.height(),
                     2.0 / std::min(box.width(), box.height()));
-        EXPECT_EQ(w.ui().widthReadout->text(), QStringLiteral("图片宽度：%1").arg(box.width()));
+        EXPECT_EQ(w.ui().picture.widthReadout->text(),
+                  QStringLiteral("图片宽度：%1").arg(box.width()));
         menu()->originalSizeAction()->trigger();
         EXPECT_EQ(w.box()->size(), size);
-        EXPECT_EQ(w.ui().heightReadout->text(), QStringLiteral("图片高度：%1").arg(size.height()));
+        EXPECT_EQ(w.ui().picture.heightReadout->text(),
+                  QStringLiteral("图片高度：%1").arg(size.height()));
     }
 }
 

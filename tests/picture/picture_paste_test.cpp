@@ -8,10 +8,10 @@
 #include <QUrl>
 #include <functional>
 
+#include "caption/edit_box.h"
 #include "paste_fixtures.h"
 #include "picture/picture_box.h"
 #include "picture/picture_offer.h"
-#include "shell/edit_box.h"
 
 namespace qc {
 namespace {
@@ -146,13 +146,13 @@ class PictureOffer : public testing::TestWithParam<std::tuple<OfferCase, Route>>
     void SetUp() override {
         test::MakeActive(w);
         w.selectTemplate(27);
-        w.ui().copyButton->setFocus();
+        w.ui().exports.copyButton->setFocus();
     }
 
     void deliver(QMimeData* data, Route route) {
         if (route == Route::Paste) {
             QGuiApplication::clipboard()->setMimeData(data);
-            QTest::keyClick(w.ui().copyButton, Qt::Key_V, Qt::ControlModifier);
+            QTest::keyClick(w.ui().exports.copyButton, Qt::Key_V, Qt::ControlModifier);
             return;
         }
         const QPointF at(100, 100);
@@ -178,7 +178,7 @@ TEST_P(PictureOffer, RichestFormTakenAndRefusalsChangeNothing) {
         EXPECT_EQ(w.box()->size(), QSize(400, 400));
         EXPECT_EQ(w.box()->pictureBytes(), before);
         EXPECT_EQ(w.box()->decodedPicture().kind, PictureKind::Jpeg);
-        EXPECT_EQ(w.ui().widthReadout->text(), QStringLiteral("图片宽度：400"));
+        EXPECT_EQ(w.ui().picture.widthReadout->text(), QStringLiteral("图片宽度：400"));
         return;
     }
     if (route == Route::Drop) {
@@ -186,8 +186,9 @@ TEST_P(PictureOffer, RichestFormTakenAndRefusalsChangeNothing) {
     }
     EXPECT_EQ(w.box()->size(), c.expected);
     EXPECT_EQ(w.box()->decodedPicture().kind, c.kind);
-    EXPECT_EQ(w.ui().widthReadout->text(), QStringLiteral("图片宽度：%1").arg(c.expected.width()));
-    EXPECT_EQ(w.ui().heightReadout->text(),
+    EXPECT_EQ(w.ui().picture.widthReadout->text(),
+              QStringLiteral("图片宽度：%1").arg(c.expected.width()));
+    EXPECT_EQ(w.ui().picture.heightReadout->text(),
               QStringLiteral("图片高度：%1").arg(c.expected.height()));
     if (c.kind == PictureKind::Gif) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return w.box()->isAnimating(); }));
@@ -228,26 +229,26 @@ TEST(PictureOffer, EditBoxesKeepCtrlVForText) {
     data->setData("image/png", test::PngOf(30, 20));
     QGuiApplication::clipboard()->setMimeData(data);
 
-    w.ui().captionEdit->setPlainText(QString());
-    w.ui().captionEdit->setFocus();
-    QTest::keyClick(w.ui().captionEdit, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(w.ui().captionEdit->toPlainText(), QStringLiteral("粘贴的字"));
-    w.ui().captionWidthEdit->setFocus();
-    w.ui().captionWidthEdit->selectAll();
-    QTest::keyClick(w.ui().captionWidthEdit, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(w.ui().captionWidthEdit->text(), QStringLiteral("粘贴的字"));
+    w.ui().caption.editor->setPlainText(QString());
+    w.ui().caption.editor->setFocus();
+    QTest::keyClick(w.ui().caption.editor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(w.ui().caption.editor->toPlainText(), QStringLiteral("粘贴的字"));
+    w.ui().caption.widthEdit->setFocus();
+    w.ui().caption.widthEdit->selectAll();
+    QTest::keyClick(w.ui().caption.widthEdit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(w.ui().caption.widthEdit->text(), QStringLiteral("粘贴的字"));
     EXPECT_EQ(w.box()->size(), QSize(400, 400));
 
     // A press on the picture area takes the focus off the edit box, so Ctrl+V pastes the picture.
-    w.ui().captionEdit->setFocus();
+    w.ui().caption.editor->setFocus();
     QTest::mouseClick(w.box(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-    EXPECT_FALSE(w.ui().captionEdit->hasFocus());
+    EXPECT_FALSE(w.ui().caption.editor->hasFocus());
     QTest::keyClick(&w.window, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(w.box()->size(), QSize(30, 20));
 }
 
 TEST(BitmapFromImage, KeepsStraightAlphaAndOpaquePixels) {
-    test::WidgetTestApp();
+    TestApp();
     QImage image(3, 2, QImage::Format_ARGB32_Premultiplied);
     image.fill(QColor(200, 100, 50, 128));
     auto bitmap = BitmapFromImage(image);

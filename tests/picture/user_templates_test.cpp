@@ -19,6 +19,7 @@
 #include "picture/template_list_menu.h"
 #include "picture/template_thumbnail_tip.h"
 #include "picture/user_templates.h"
+#include "test_app.h"
 
 namespace qc {
 namespace {
@@ -29,7 +30,7 @@ constexpr int kBuiltIn = 38;
 // The user's data folder in a temporary place, set before the window asks where it is.
 struct TempDataHome {
     TempDataHome() {
-        test::WidgetTestApp();
+        TestApp();
         qputenv("XDG_DATA_HOME", QFile::encodeName(dir.path()));
     }
     ~TempDataHome() { qunsetenv("XDG_DATA_HOME"); }
@@ -68,8 +69,8 @@ class UserTemplatesTest : public testing::Test {
     }
 
     TestWindow& w() { return *m_window; }
-    UserTemplates* templates() { return w().ui().userTemplates; }
-    QListWidget* list() { return w().ui().templateList; }
+    UserTemplates* templates() { return w().ui().picture.userTemplates; }
+    QListWidget* list() { return w().ui().picture.templateList; }
     QStringList userRows() {
         QStringList names;
         for (int row = kBuiltIn; row < list()->count(); ++row)
@@ -98,7 +99,7 @@ class UserTemplatesTest : public testing::Test {
         }
     }
     void saveAsTemplate() {
-        for (QAction* action : w().ui().pictureMenu->menu()->actions())
+        for (QAction* action : w().ui().picture.menu->menu()->actions())
             if (action->text() == QStringLiteral("保存为模板…")) return action->trigger();
         ADD_FAILURE() << "no 保存为模板… in the picture menu";
     }
@@ -127,7 +128,7 @@ TEST_F(UserTemplatesTest, FolderPicturesFollowTheBuiltInsAndSelectingTheGifPlays
 
     click(kBuiltIn + 1);
     EXPECT_EQ(w().box()->size(), QSize(30, 20));
-    EXPECT_EQ(w().ui().widthReadout->text(), QStringLiteral("图片宽度：30"));
+    EXPECT_EQ(w().ui().picture.widthReadout->text(), QStringLiteral("图片宽度：30"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return w().box()->isAnimating(); }));
     EXPECT_EQ(selectedRow(), kBuiltIn + 1);
 
@@ -156,7 +157,7 @@ TEST_F(UserTemplatesTest, SaveAsTemplateWritesTheDroppedBytesUnderAFreeName) {
     QTemporaryDir elsewhere;
     const QByteArray jpeg = test::JpegOf(50, 40);
     const QString dropped = test::WriteFile(elsewhere, QStringLiteral("photo.jpg"), jpeg);
-    emit w().ui().dropTarget->fileReceived(dropped);
+    emit w().ui().picture.dropTarget->fileReceived(QStringList{dropped});
     ASSERT_EQ(w().box()->size(), QSize(50, 40));
 
     m_answer = QStringLiteral("我的模板");
@@ -218,7 +219,7 @@ TEST_F(UserTemplatesTest, TypingInTheListFindsRowsByCharactersAndPinyin) {
     WriteInFolder(QStringLiteral("熊猫头 自己的.png"), test::PngOf(12, 12));
     open();
     list()->setFocus(Qt::TabFocusReason);
-    auto* filter = w().ui().templateFilter;
+    auto* filter = w().ui().picture.templateFilter;
     ASSERT_TRUE(QTest::qWaitFor([&] { return filter->pinyinReady(); }, 20000));
     click(27);
     const QByteArray shown = w().box()->pictureBytes();

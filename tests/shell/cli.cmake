@@ -1,7 +1,6 @@
 # The quipcanvas-cli tests run the built program itself; its option parser is also linked in.
-target_sources(shell_tests PRIVATE cli_test.cpp cli_usage_test.cpp
-    ${PROJECT_SOURCE_DIR}/src/shell/cli_render.cpp ${PROJECT_SOURCE_DIR}/src/shell/cli_render_gif.cpp)
-target_link_libraries(shell_tests PRIVATE quipcanvas_cli_usage)
+target_sources(shell_tests PRIVATE cli_test.cpp cli_usage_test.cpp)
+target_link_libraries(shell_tests PRIVATE quipcanvas_cli_render)
 set_source_files_properties(cli_test.cpp TARGET_DIRECTORY shell_tests PROPERTIES
     COMPILE_DEFINITIONS "QC_CLI=\"$<TARGET_FILE:quipcanvas-cli>\"")
 add_dependencies(shell_tests quipcanvas-cli)

@@ -19,22 +19,22 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-TEST(CommandLineDropText, NamedFilesBecomeOneDropOfAbsolutePaths) {
+TEST(CommandLineFiles, NamedFilesBecomeOneDropOfAbsolutePaths) {
     struct Case {
         QStringList arguments;
-        QString text;
+        QStringList paths;
     };
     const Case cases[] = {
-        {{"quipcanvas"}, ""},
-        {{"quipcanvas", ""}, ""},
-        {{"quipcanvas", "photo.jpg"}, "/home/user/photo.jpg"},
-        {{"quipcanvas", "../pics/./a b.png"}, "/home/pics/a b.png"},
-        {{"quipcanvas", "/tmp/x.gif"}, "/tmp/x.gif"},
-        // Several files drop as several do: each path followed by CR LF.
-        {{"quipcanvas", "a.txt", "/tmp/b.png"}, "/home/user/a.txt\r\n/tmp/b.png\r\n"},
+        {{"quipcanvas"}, {}},
+        {{"quipcanvas", ""}, {}},
+        {{"quipcanvas", "photo.jpg"}, {"/home/user/photo.jpg"}},
+        {{"quipcanvas", "../pics/./a b.png"}, {"/home/pics/a b.png"}},
+        {{"quipcanvas", "/tmp/x.gif"}, {"/tmp/x.gif"}},
+        // Several files drop as several do, in the order they were named.
+        {{"quipcanvas", "a.txt", "/tmp/b.png"}, {"/home/user/a.txt", "/tmp/b.png"}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CommandLineDropText(c.arguments, QStringLiteral("/home/user")), c.text)
+        EXPECT_EQ(CommandLineFiles(c.arguments, QStringLiteral("/home/user")), c.paths)
             << c.arguments.join(' ').toStdString();
 }
 
@@ -52,8 +52,8 @@ class StartWithFile : public testing::Test {
     std::unique_ptr<MainWindow> start(const QString& argument) {
         TestApp();
         auto window = std::make_unique<MainWindow>(m_state);
-        OpenCommandLineFiles(window->controls(),
-                             CommandLineDropText({"quipcanvas", argument}, m_dir.path()));
+        OpenCommandLineFiles(window->parts().picture,
+                             CommandLineFiles({"quipcanvas", argument}, m_dir.path()));
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         return window;
@@ -86,34 +86,34 @@ Bytes AnimatedGif(int width, int height) {
 
 TEST_F(StartWithFile, APictureIsShownAsADropShowsIt) {
     const auto window = start(write("photo.png", Png(123, 45)));
-    const Controls& ui = window->controls();
-    EXPECT_TRUE(ui.pictureBox->hasPicture());
-    EXPECT_EQ(ui.pictureBox->size(), QSize(123, 45));
-    EXPECT_EQ(ui.widthReadout->text(), QStringLiteral("图片宽度：123"));
-    EXPECT_EQ(ui.heightReadout->text(), QStringLiteral("图片高度：45"));
+    const WindowParts& ui = window->parts();
+    EXPECT_TRUE(ui.picture.box->hasPicture());
+    EXPECT_EQ(ui.picture.box->size(), QSize(123, 45));
+    EXPECT_EQ(ui.picture.widthReadout->text(), QStringLiteral("图片宽度：123"));
+    EXPECT_EQ(ui.picture.heightReadout->text(), QStringLiteral("图片高度：45"));
 }
 
 TEST_F(StartWithFile, AnAnimatedGifPlays) {
     const auto window = start(write("moving.gif", AnimatedGif(30, 20)));
-    EXPECT_EQ(window->controls().pictureBox->size(), QSize(30, 20));
-    QTRY_VERIFY(window->controls().pictureBox->isAnimating());
+    EXPECT_EQ(window->parts().picture.box->size(), QSize(30, 20));
+    QTRY_VERIFY(window->parts().picture.box->isAnimating());
 }
 
 TEST_F(StartWithFile, NoPictureOrNoFileStartsAsUsual) {
     TestApp();
     ProgramState plainState;
     MainWindow plain(plainState);
-    const Controls& usual = plain.controls();
+    const WindowParts& usual = plain.parts();
     for (const QString& argument :
          {write("notes.txt", Bytes{'h', 'e', 'l', 'l', 'o', '\n'}), QStringLiteral("missing.png"),
           QStringLiteral("."), QStringLiteral("/dev/zero")}) {
         const auto window = start(argument);
-        const Controls& ui = window->controls();
-        EXPECT_EQ(ui.pictureBox->hasPicture(), usual.pictureBox->hasPicture())
+        const WindowParts& ui = window->parts();
+        EXPECT_EQ(ui.picture.box->hasPicture(), usual.picture.box->hasPicture())
             << argument.toStdString();
-        EXPECT_EQ(ui.pictureBox->size(), usual.pictureBox->size()) << argument.toStdString();
-        EXPECT_EQ(ui.widthReadout->text(), usual.widthReadout->text());
-        EXPECT_EQ(ui.heightReadout->text(), usual.heightReadout->text());
+        EXPECT_EQ(ui.picture.box->size(), usual.picture.box->size()) << argument.toStdString();
+        EXPECT_EQ(ui.picture.widthReadout->text(), usual.picture.widthReadout->text());
+        EXPECT_EQ(ui.picture.heightReadout->text(), usual.picture.heightReadout->text());
     }
 }
 

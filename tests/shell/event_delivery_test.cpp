@@ -5,11 +5,12 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "caption/edit_box.h"
+#include "caption/slider_bar.h"
+#include "picture/list_box.h"
 #include "picture/picture_box.h"
-#include "shell/edit_box.h"
 #include "shell/main_window.h"
 #include "shell/program_state.h"
-#include "shell/slider_bar.h"
 #include "test_app.h"
 
 namespace qc {
@@ -77,32 +78,32 @@ class WindowDelivery : public ::testing::Test {
 };
 
 TEST_F(WindowDelivery, ProgramWritesOfCheckBoxAndListFireNothing) {
-    Controls& c = window->controls();
-    c.copyButton->setText(QStringLiteral("复制成功!!"));
-    c.templateList->setCurrentRow(3);
-    c.boldCheck->setChecked(false);
-    EXPECT_EQ(c.copyButton->text(), QStringLiteral("复制成功!!"));
-    EXPECT_EQ(c.pictureBox->size(), QSize(379, 384));
+    WindowParts& c = window->parts();
+    c.exports.copyButton->setText(QStringLiteral("复制成功!!"));
+    c.picture.templateList->setCurrentRow(3);
+    c.caption.boldCheck->setChecked(false);
+    EXPECT_EQ(c.exports.copyButton->text(), QStringLiteral("复制成功!!"));
+    EXPECT_EQ(c.picture.box->size(), QSize(379, 384));
 }
 
 TEST_F(WindowDelivery, KeyboardSelectionRunsTheTemplateHandler) {
-    Controls& c = window->controls();
-    c.templateList->setFocus();
-    c.copyButton->setText(QStringLiteral("复制成功!!"));
-    QTest::keyClick(c.templateList, Qt::Key_Down);
-    EXPECT_EQ(c.copyButton->text(), QStringLiteral("复制图片"));
+    WindowParts& c = window->parts();
+    c.picture.templateList->setFocus();
+    c.exports.copyButton->setText(QStringLiteral("复制成功!!"));
+    QTest::keyClick(c.picture.templateList, Qt::Key_Down);
+    EXPECT_EQ(c.exports.copyButton->text(), QStringLiteral("复制图片"));
 }
 
 TEST_F(WindowDelivery, EscClosesFromAnyControlButShiftEscDoesNot) {
-    Controls& c = window->controls();
-    c.captionEdit->setFocus();
-    QTest::keyClick(c.captionEdit, Qt::Key_Escape, Qt::ShiftModifier);
+    WindowParts& c = window->parts();
+    c.caption.editor->setFocus();
+    QTest::keyClick(c.caption.editor, Qt::Key_Escape, Qt::ShiftModifier);
     EXPECT_TRUE(window->isVisible());
-    QTest::keyClick(c.captionEdit, Qt::Key_Escape, Qt::ControlModifier);
+    QTest::keyClick(c.caption.editor, Qt::Key_Escape, Qt::ControlModifier);
     EXPECT_TRUE(window->isVisible());
-    QTest::keyClick(c.captionEdit, Qt::Key_Return);
-    EXPECT_TRUE(c.captionEdit->captionText().contains(QLatin1Char('\n')));
-    QTest::keyClick(c.captionEdit, Qt::Key_Escape);
+    QTest::keyClick(c.caption.editor, Qt::Key_Return);
+    EXPECT_TRUE(c.caption.editor->captionText().contains(QLatin1Char('\n')));
+    QTest::keyClick(c.caption.editor, Qt::Key_Escape);
     EXPECT_FALSE(window->isVisible());
 }
 

@@ -18,18 +18,18 @@
 
 #include "caption/caption_handlers.h"
 #include "caption/caption_placement.h"
+#include "caption/edit_box.h"
 #include "caption/font_chooser.h"
 #include "caption/font_description.h"
+#include "caption/slider_bar.h"
 #include "caption/trans_label.h"
 #include "export/bmp_snapshot.h"
 #include "export/snapshot.h"
 #include "export/test_window.h"
 #include "picture/formats/picture_decoder.h"
+#include "picture/list_box.h"
 #include "picture/template_catalog.h"
-#include "shell/edit_box.h"
-#include "shell/list_box.h"
 #include "shell/picture_area.h"
-#include "shell/slider_bar.h"
 
 namespace qc {
 namespace {
@@ -57,7 +57,7 @@ void ListMouse(ListBox* list, QEvent::Type type, int row, Qt::KeyboardModifiers 
 
 // The row the list highlights must be the template the box shows.
 void ExpectShows(TestWindow& w, int row) {
-    auto* list = static_cast<ListBox*>(w.ui().templateList);
+    auto* list = static_cast<ListBox*>(w.ui().picture.templateList);
     EXPECT_EQ(list->selectedRow(), row);
     const TemplateEntry& entry = TemplateCatalog()[std::size_t(row)];
     EXPECT_EQ(w.box()->size(), QSize(entry.boxWidth, entry.boxHeight));
@@ -92,7 +92,7 @@ QString WriteBmp(const QTemporaryDir& dir, const char* name, const Bitmap& pictu
 
 void SnapshotOfA400BoxHoldsOnlyThePicture(TestWindow& w) {
     w.selectTemplate(27);  // 熊猫头1, 400 × 400: reaches under the read-outs, buttons and list
-    w.ui().captionEdit->writeText(QString());
+    w.ui().caption.editor->writeText(QString());
     ASSERT_EQ(w.box()->size(), QSize(400, 400));
     auto shot = CaptureBoxPixels(w.box());
     ASSERT_TRUE(shot) << shot.error();
@@ -108,30 +108,30 @@ void SnapshotOfA400BoxHoldsOnlyThePicture(TestWindow& w) {
 void CaptionComesOntoASmallTemplateAndADragKeepsItThere(TestWindow& w) {
     w.selectTemplate(6);  // 160 × 131: the caption's text at (32, 216) lies below it
     const QRect picture = w.box()->geometry();
-    const QRect text = CaptionTextPlace(*w.ui().caption);
+    const QRect text = CaptionTextPlace(*w.ui().caption.label);
     ASSERT_TRUE(text.intersects(picture));
     EXPECT_LE(std::abs(text.center().x() - picture.center().x()), 1);
     EXPECT_LE(std::abs(text.center().y() - picture.center().y()), 1);
 
     // A caption the user placed on the picture stays where it is on the next template.
-    w.ui().caption->setCaptionLeft(w.ui().caption->x() + 10);
-    const QPoint placed = w.ui().caption->pos();
+    w.ui().caption.label->setCaptionLeft(w.ui().caption.label->x() + 10);
+    const QPoint placed = w.ui().caption.label->pos();
     w.selectTemplate(7);
-    EXPECT_EQ(w.ui().caption->pos(), placed);
+    EXPECT_EQ(w.ui().caption.label->pos(), placed);
 
-    const QPoint grip = CaptionTextPlace(*w.ui().caption).center();
+    const QPoint grip = CaptionTextPlace(*w.ui().caption.label).center();
     Pointer(&w.window, grip, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
     ASSERT_TRUE(w.state.dragState.dragging);
     Pointer(&w.window, {3000, 3000}, Qt::LeftButton, Qt::NoButton, QEvent::MouseMove);
     Pointer(&w.window, {3000, 3000}, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
-    EXPECT_TRUE(CaptionTextPlace(*w.ui().caption).intersects(PictureArea(w.ui())));
+    EXPECT_TRUE(CaptionTextPlace(*w.ui().caption.label).intersects(PictureArea(w.ui())));
 }
 
 void CaptionBoxOverTheListLetsItsClicksThrough(TestWindow& w) {
-    TransLabel* caption = w.ui().caption;
+    TransLabel* caption = w.ui().caption.label;
     caption->setCaptionLeft(300);  // its box now reaches over the list and the sliders
     caption->setCaptionTop(150);
-    auto* list = static_cast<ListBox*>(w.ui().templateList);
+    auto* list = static_cast<ListBox*>(w.ui().picture.templateList);
     const QPoint row =
         list->viewport()->mapTo(&w.window, list->visualItemRect(list->item(2)).center());
     ASSERT_TRUE(caption->geometry().contains(row));
@@ -142,18 +142,18 @@ void CaptionBoxOverTheListLetsItsClicksThrough(TestWindow& w) {
 }
 
 void FontChooserCancelChangesNothing(TestWindow& w) {
-    Controls& ui = w.ui();
-    ui.fontChooser->setDialogHook([](const FontPick&, QWidget*) { return std::nullopt; });
-    const auto font = ui.caption->fontDescription();
+    WindowParts& ui = w.ui();
+    ui.caption.fontChooser->setDialogHook([](const FontPick&, QWidget*) { return std::nullopt; });
+    const auto font = ui.caption.label->fontDescription();
     const CaptionFont record = w.state.captionFont;
-    const int slider = ui.fontSizeSlider->position();
-    ui.fontButton->click();
-    EXPECT_EQ(ui.caption->fontDescription(), font);
+    const int slider = ui.caption.sizeSlider->position();
+    ui.caption.fontButton->click();
+    EXPECT_EQ(ui.caption.label->fontDescription(), font);
     EXPECT_EQ(w.state.captionFont.size, record.size);
     EXPECT_EQ(w.state.captionFont.bold, record.bold);
     EXPECT_EQ(w.state.captionFont.name, record.name);
-    EXPECT_TRUE(ui.boldCheck->isChecked());
-    EXPECT_EQ(ui.fontSizeSlider->position(), slider);
+    EXPECT_TRUE(ui.caption.boldCheck->isChecked());
+    EXPECT_EQ(ui.caption.sizeSlider->position(), slider);
 }
 
 QRect ThumbOf(const SliderBar* slider) {
@@ -171,33 +171,33 @@ QRect ThumbOf(const SliderBar* slider) {
 }
 
 void SizeSliderStartsOnTheCaptionsSize(TestWindow& w) {
-    Controls& ui = w.ui();
-    EXPECT_EQ(ui.fontSizeSlider->position(), 88);
-    const auto before = ui.caption->fontDescription();
-    const QPoint thumb = ThumbOf(ui.fontSizeSlider).center();
-    QTest::mouseClick(ui.fontSizeSlider, Qt::LeftButton, {}, thumb);
-    EXPECT_EQ(ui.fontSizeSlider->position(), 88);
-    EXPECT_EQ(ui.caption->fontDescription(), before);  // a click on the thumb changes nothing
+    WindowParts& ui = w.ui();
+    EXPECT_EQ(ui.caption.sizeSlider->position(), 88);
+    const auto before = ui.caption.label->fontDescription();
+    const QPoint thumb = ThumbOf(ui.caption.sizeSlider).center();
+    QTest::mouseClick(ui.caption.sizeSlider, Qt::LeftButton, {}, thumb);
+    EXPECT_EQ(ui.caption.sizeSlider->position(), 88);
+    EXPECT_EQ(ui.caption.label->fontDescription(), before);  // a click on the thumb changes nothing
 
-    QTest::keyClick(ui.fontSizeSlider, Qt::Key_Up);  // ↑ means bigger
-    EXPECT_EQ(ui.fontSizeSlider->position(), 87);
-    EXPECT_EQ(ui.caption->fontDescription()->height, PointsToHeight(13, ScreenDotsPerInch()));
+    QTest::keyClick(ui.caption.sizeSlider, Qt::Key_Up);  // ↑ means bigger
+    EXPECT_EQ(ui.caption.sizeSlider->position(), 87);
+    EXPECT_EQ(ui.caption.label->fontDescription()->height, PointsToHeight(13, ScreenDotsPerInch()));
 }
 
 void SizeEditorsApplyOnEnter(TestWindow& w) {
-    Controls& ui = w.ui();
-    EXPECT_EQ(ui.captionWidthEdit->text(), QString::number(ui.caption->width()));
-    EXPECT_EQ(ui.captionHeightSlider->position(), ui.caption->height());
-    ui.captionHeightEdit->setFocus();
-    ui.captionHeightEdit->selectAll();
-    QTest::keyClicks(ui.captionHeightEdit, QStringLiteral("90"));
-    QTest::keyClick(ui.captionHeightEdit, Qt::Key_Enter);
-    EXPECT_EQ(ui.caption->height(), 90);
-    EXPECT_EQ(ui.captionHeightSlider->value(), 90);
+    WindowParts& ui = w.ui();
+    EXPECT_EQ(ui.caption.widthEdit->text(), QString::number(ui.caption.label->width()));
+    EXPECT_EQ(ui.caption.heightSlider->position(), ui.caption.label->height());
+    ui.caption.heightEdit->setFocus();
+    ui.caption.heightEdit->selectAll();
+    QTest::keyClicks(ui.caption.heightEdit, QStringLiteral("90"));
+    QTest::keyClick(ui.caption.heightEdit, Qt::Key_Enter);
+    EXPECT_EQ(ui.caption.label->height(), 90);
+    EXPECT_EQ(ui.caption.heightSlider->value(), 90);
 }
 
 void ListHighlightIsAlwaysTheShownRow(TestWindow& w) {
-    auto* list = static_cast<ListBox*>(w.ui().templateList);
+    auto* list = static_cast<ListBox*>(w.ui().picture.templateList);
     ListMouse(list, QEvent::MouseButtonPress, 0);
     ListMouse(list, QEvent::MouseMove, 3);
     ListMouse(list, QEvent::MouseMove, 5);
@@ -218,8 +218,9 @@ void ZoomNeverStops(TestWindow& w) {
         QPushButton* button;
         int expected;
     };
-    for (const Case c : {Case{9, w.ui().zoomInButton, 10}, Case{1, w.ui().zoomInButton, 2},
-                         Case{1, w.ui().zoomOutButton, 1}, Case{2, w.ui().zoomOutButton, 1}}) {
+    for (const Case c :
+         {Case{9, w.ui().picture.zoomInButton, 10}, Case{1, w.ui().picture.zoomInButton, 2},
+          Case{1, w.ui().picture.zoomOutButton, 1}, Case{2, w.ui().picture.zoomOutButton, 1}}) {
         w.box()->setBoxWidth(c.side);
         w.box()->setBoxHeight(c.side);
         QTest::mouseClick(c.button, Qt::LeftButton);
@@ -230,11 +231,11 @@ void ZoomNeverStops(TestWindow& w) {
 void DropsLandAnywhereOverThePictureArea(TestWindow& w) {
     QTemporaryDir dir;
     w.selectTemplate(6);
-    for (int i = 0; i < 8; ++i) QTest::mouseClick(w.ui().zoomOutButton, Qt::LeftButton);
-    const QPoint overCaption = CaptionTextPlace(*w.ui().caption).center();
+    for (int i = 0; i < 8; ++i) QTest::mouseClick(w.ui().picture.zoomOutButton, Qt::LeftButton);
+    const QPoint overCaption = CaptionTextPlace(*w.ui().caption.label).center();
     const QPoint grey(300, 300);
-    const QPoint list = w.ui().templateList->geometry().center();
-    ASSERT_EQ(w.window.childAt(overCaption), w.ui().caption);
+    const QPoint list = w.ui().picture.templateList->geometry().center();
+    ASSERT_EQ(w.window.childAt(overCaption), w.ui().caption.label);
     ASSERT_FALSE(w.box()->geometry().contains(grey));
 
     EXPECT_TRUE(DropAt(w, overCaption, WriteBmp(dir, "a.bmp", test::Solid(70, 50, 0xFF102030))));
@@ -261,8 +262,9 @@ void RightPanelStaysVisibleOverAHugePicture(TestWindow& w) {
         for (int x = 0; x < shown.width(); ++x)
             if (!area.contains(x, y) && (shown.pixel(x, y) & 0xFFFFFF) == 0xFF0000u) ++red;
     EXPECT_EQ(red, 0);
-    for (QWidget* control : std::initializer_list<QWidget*>{
-             w.ui().boldCheck, w.ui().fontSizeSlider, w.ui().templateList, w.ui().copyButton}) {
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{w.ui().caption.boldCheck, w.ui().caption.sizeSlider,
+                                         w.ui().picture.templateList, w.ui().exports.copyButton}) {
         QWidget* hit = w.window.childAt(control->mapTo(&w.window, control->rect().center()));
         EXPECT_TRUE(hit == control || control->isAncestorOf(hit))
             << control->objectName().toStdString();

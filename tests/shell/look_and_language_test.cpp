@@ -9,8 +9,9 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "caption/edit_box.h"
 #include "caption/trans_label.h"
-#include "shell/edit_box.h"
+#include "picture/list_box.h"
 #include "shell/fixed_look.h"
 #include "shell/group_box.h"
 #include "shell/main_window.h"
@@ -40,7 +41,7 @@ TEST(FixedLook, DarkDesktopThemeDoesNotReachTheWindow) {
     ProgramState state;
     MainWindow window(state);
     window.show();
-    Controls& ui = window.controls();
+    WindowParts& ui = window.parts();
 
     struct Case {
         const char* what;
@@ -49,23 +50,24 @@ TEST(FixedLook, DarkDesktopThemeDoesNotReachTheWindow) {
         QColor colour;
     };
     const Case cases[] = {
-        {"window background", ui.window, QPalette::Window, kFace},
-        {"group title", ui.textGroup, QPalette::WindowText, Qt::black},
-        {"read-out", ui.widthReadout, QPalette::WindowText, Qt::black},
-        {"check box text", ui.boldCheck, QPalette::WindowText, Qt::black},
-        {"width editor", ui.captionWidthEdit, QPalette::Base, Qt::white},
-        {"width editor text", ui.captionWidthEdit, QPalette::Text, Qt::black},
-        {"list", ui.templateList, QPalette::Base, Qt::white},
-        {"list text", ui.templateList, QPalette::Text, Qt::black},
-        {"button", ui.copyButton, QPalette::Button, kFace},
-        {"button text", ui.copyButton, QPalette::ButtonText, Qt::black},
+        {"window background", &window, QPalette::Window, kFace},
+        {"group title", window.findChild<GroupBox*>(QStringLiteral("分组框1")),
+         QPalette::WindowText, Qt::black},
+        {"read-out", ui.picture.widthReadout, QPalette::WindowText, Qt::black},
+        {"check box text", ui.caption.boldCheck, QPalette::WindowText, Qt::black},
+        {"width editor", ui.caption.widthEdit, QPalette::Base, Qt::white},
+        {"width editor text", ui.caption.widthEdit, QPalette::Text, Qt::black},
+        {"list", ui.picture.templateList, QPalette::Base, Qt::white},
+        {"list text", ui.picture.templateList, QPalette::Text, Qt::black},
+        {"button", ui.exports.copyButton, QPalette::Button, kFace},
+        {"button text", ui.exports.copyButton, QPalette::ButtonText, Qt::black},
     };
     for (const Case& c : cases) EXPECT_EQ(c.widget->palette().color(c.role), c.colour) << c.what;
 
     // And what is drawn: the window's grey and a white list row.
     const QImage shot = window.grab().toImage();
     EXPECT_EQ(shot.pixelColor(window.width() - 2, window.height() - 2), kFace);
-    const QRect list = ui.templateList->geometry();
+    const QRect list = ui.picture.templateList->geometry();
     EXPECT_EQ(shot.pixelColor(list.left() + 3, list.center().y()), QColor(Qt::white));
 }
 

@@ -4,14 +4,15 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "caption/edit_box.h"
+#include "caption/slider_bar.h"
 #include "caption/trans_label.h"
 #include "picture/drop_target.h"
+#include "picture/list_box.h"
 #include "picture/picture_box.h"
-#include "shell/edit_box.h"
 #include "shell/group_box.h"
 #include "shell/main_window.h"
 #include "shell/program_state.h"
-#include "shell/slider_bar.h"
 #include "test_app.h"
 
 namespace qc {
@@ -125,24 +126,24 @@ TEST_F(MainWindowTest, StackingOrderPutsEarlierEntriesOnTop) {
 }
 
 TEST_F(MainWindowTest, InitialisationRunsBeforeTheFirstShow) {
-    Controls& c = window->controls();
+    WindowParts& c = window->parts();
     // The size editors, their sliders and the caption agree; the size slider shows 12 points.
-    EXPECT_EQ(c.captionWidthEdit->text(), QStringLiteral("336"));
-    EXPECT_EQ(c.captionHeightEdit->text(), QStringLiteral("168"));
-    EXPECT_EQ(c.captionWidthSlider->value(), 336);
-    EXPECT_EQ(c.captionHeightSlider->value(), 168);
-    EXPECT_EQ(c.fontSizeSlider->value(), 88);
-    EXPECT_TRUE(c.boldCheck->isChecked());
-    EXPECT_EQ(c.caption->geometry(), QRect(32, 216, 336, 168));
-    EXPECT_EQ(c.caption->captionText(), QStringLiteral("这里显示文字,可拖动"));
-    EXPECT_EQ(c.captionEdit->captionText(), QStringLiteral("这里修改文字,可拖动"));
-    EXPECT_EQ(c.templateList->count(), 38);
-    EXPECT_EQ(c.templateList->currentRow(), -1);
-    EXPECT_EQ(c.templateList->item(10)->text(), QStringLiteral("路人甲"));
-    EXPECT_EQ(c.templateList->item(11)->text(), QStringLiteral("老先生"));
-    EXPECT_FALSE(c.pictureBox->hasPicture());
-    EXPECT_EQ(c.dropTarget->boundWidget(), c.pictureGroup);
-    EXPECT_FALSE(c.dropTarget->bind(c.pictureBox));
+    EXPECT_EQ(c.caption.widthEdit->text(), QStringLiteral("336"));
+    EXPECT_EQ(c.caption.heightEdit->text(), QStringLiteral("168"));
+    EXPECT_EQ(c.caption.widthSlider->value(), 336);
+    EXPECT_EQ(c.caption.heightSlider->value(), 168);
+    EXPECT_EQ(c.caption.sizeSlider->value(), 88);
+    EXPECT_TRUE(c.caption.boldCheck->isChecked());
+    EXPECT_EQ(c.caption.label->geometry(), QRect(32, 216, 336, 168));
+    EXPECT_EQ(c.caption.label->captionText(), QStringLiteral("这里显示文字,可拖动"));
+    EXPECT_EQ(c.caption.editor->captionText(), QStringLiteral("这里修改文字,可拖动"));
+    EXPECT_EQ(c.picture.templateList->count(), 38);
+    EXPECT_EQ(c.picture.templateList->currentRow(), -1);
+    EXPECT_EQ(c.picture.templateList->item(10)->text(), QStringLiteral("路人甲"));
+    EXPECT_EQ(c.picture.templateList->item(11)->text(), QStringLiteral("老先生"));
+    EXPECT_FALSE(c.picture.box->hasPicture());
+    EXPECT_EQ(c.picture.dropTarget->boundWidget(), c.pictureGroup);
+    EXPECT_FALSE(c.picture.dropTarget->bind(c.picture.box));
 }
 
 TEST_F(MainWindowTest, ProgramStateStartsAtItsStartValues) {

@@ -4,7 +4,8 @@
 
 #include "shell/font_substitution.h"
 
-// One QApplication for a whole widget test program, on the offscreen platform.
+// The one QApplication of a widget test program, on the offscreen platform, with the program's
+// fonts so that the window looks as `quipcanvas-cli render` draws it.
 inline QApplication& TestApp() {
     static int argc = 1;
     static char name[] = "quipcanvas-tests";

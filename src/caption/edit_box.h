@@ -19,7 +19,7 @@ class EditBox : public QLineEdit {
     void textChangedEvent();
 };
 
-// The multi-line caption editor 编辑框1: Enter inserts a line break, lines wrap at the box's
+// The multi-line caption editor: Enter inserts a line break, lines wrap at the box's
 // width, no scroll bars.
 class CaptionEditor : public QPlainTextEdit {
     Q_OBJECT

@@ -1,4 +1,4 @@
-#include "shell/list_box.h"
+#include "picture/list_box.h"
 
 #include <QMouseEvent>
 

@@ -4,8 +4,8 @@
 
 namespace qc {
 
-// A list box whose item-selected event fires for the user's selections only: a press on an
-// item (also on the one already selected), a drag across rows or a key that moves the
+// The template list's box: its item-selected event fires for the user's selections only: a press
+// on an item (also on the one already selected), a drag across rows or a key that moves the
 // selection. Program writes of the selection fire nothing. The mouse and keys can move the
 // selection but never empty it, so the highlighted row is always the one last reported.
 class ListBox : public QListWidget {

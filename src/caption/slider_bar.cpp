@@ -1,4 +1,4 @@
-#include "shell/slider_bar.h"
+#include "caption/slider_bar.h"
 
 #include <QSignalBlocker>
 #include <algorithm>

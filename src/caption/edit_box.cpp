@@ -1,4 +1,4 @@
-#include "shell/edit_box.h"
+#include "caption/edit_box.h"
 
 #include <QSignalBlocker>
 

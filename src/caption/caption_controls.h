@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QRect>
+#include <functional>
+
+class QCheckBox;
+class QPushButton;
+class QWidget;
+
+namespace qc {
+
+class CaptionEditor;
+class ColorPicker;
+class EditBox;
+class FontChooser;
+class SliderBar;
+class TransLabel;
+struct CaptionFont;
+struct DragState;
+
+// What the caption's handlers work on: the caption, the controls that style and size it, and
+// its two program-wide records. The shell builds the window and fills this in.
+struct CaptionControls {
+    QWidget* window = nullptr;  // holds the pointer during a drag; parent of the font dialog
+    TransLabel* label = nullptr;
+    CaptionEditor* editor = nullptr;
+    QCheckBox* boldCheck = nullptr;
+    SliderBar* sizeSlider = nullptr;
+    ColorPicker* colorPicker = nullptr;
+    QPushButton* fontButton = nullptr;
+    FontChooser* fontChooser = nullptr;
+    SliderBar* widthSlider = nullptr;
+    SliderBar* heightSlider = nullptr;
+    EditBox* widthEdit = nullptr;
+    EditBox* heightEdit = nullptr;
+
+    CaptionFont* font = nullptr;
+    DragState* drag = nullptr;
+    // The picture area in the window's coordinates: a drag keeps part of the text over it.
+    std::function<QRect()> pictureArea;
+};
+
+}  // namespace qc

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace qc {
+
+class DropTarget;
+class ListBox;
+class PictureBox;
+class PictureMenu;
+class TemplateListFilter;
+class UserTemplates;
+
+// What the picture's handlers work on. The shell builds the window, fills this in and tells the
+// picture area what lies around it through the two callbacks.
+struct PictureControls {
+    QWidget* window = nullptr;  // parent of the open dialog
+    PictureBox* box = nullptr;
+    QLabel* widthReadout = nullptr;
+    QLabel* heightReadout = nullptr;
+    ListBox* templateList = nullptr;
+    QPushButton* zoomInButton = nullptr;
+    QPushButton* zoomOutButton = nullptr;
+    DropTarget* dropTarget = nullptr;
+    PictureMenu* menu = nullptr;
+    // The user's templates after the built-in rows of the list, and finding a row by typing.
+    UserTemplates* userTemplates = nullptr;
+    TemplateListFilter* templateFilter = nullptr;
+
+    // The box's corner as the window starts; zooming puts the box back there.
+    QPoint home;
+    // The picture area in the window's coordinates: the part of the box the user can see.
+    std::function<QRect()> pictureArea;
+    // After a new picture or box size: what of the box the user sees, in window coordinates.
+    std::function<void(const QRect& shown)> pictureShown;
+};
+
+}  // namespace qc
