@@ -15,8 +15,8 @@ class QListWidget;
 
 namespace qc {
 
-// Find by typing in 列表框1: while the list has the focus, what the user types narrows it to the
-// rows whose names hold it, as characters or as pinyin (whole syllables, initials or a mix).
+// Find by typing in the template list: while the list has the focus, what the user types narrows it
+// to the rows whose names hold it, as characters or as pinyin (whole syllables, initials or a mix).
 // Backspace takes back a character and Esc clears it all; with nothing typed every row shows.
 // Narrowing never changes the picture: a highlighted row that is hidden loses its highlight,
 // so the highlighted row is always the row shown. What was typed shows at the foot of the list.

@@ -11,8 +11,8 @@ namespace qc {
 
 class UserTemplates;
 
-// A right click on one of the user's templates in 列表框1 offers 重命名… and 删除; the built-in
-// rows offer neither, so they get no menu.
+// A right click on one of the user's templates in the template list offers 重命名… and 删除; the
+// built-in rows offer neither, so they get no menu.
 class TemplateListMenu : public QObject {
     Q_OBJECT
   public:

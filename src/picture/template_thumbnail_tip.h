@@ -13,7 +13,7 @@ namespace qc {
 
 class UserTemplates;
 
-// Hovering a row of 列表框1 shows a small picture of its template by the pointer, for the
+// Hovering a row of the template list shows a small picture of its template by the pointer, for the
 // built-in rows and the user's alike. Each picture is decoded once, by our own readers, and only
 // its small copy is kept.
 class TemplateThumbnailTip : public QObject {

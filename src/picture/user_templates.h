@@ -22,10 +22,10 @@ class QWidget;
 
 namespace qc {
 
-// The user's own templates: the pictures of a folder, listed in 列表框1 after the built-in rows.
-// The folder is read off the window's thread once the window has first painted, so start-up
-// never waits for it, and read again whenever something in it changes. A user row keeps its
-// file's path; the built-in rows stay as they are.
+// The user's own templates: the pictures of a folder, listed in the template list after the
+// built-in rows. The folder is read off the window's thread once the window has first painted, so
+// start-up never waits for it, and read again whenever something in it changes. A user row keeps
+// its file's path; the built-in rows stay as they are.
 class UserTemplates : public QObject {
     Q_OBJECT
   public:
