@@ -41,6 +41,15 @@ Result<QByteArray> ReadWholeFile(const QString& path) {
     return bytes;
 }
 
+QByteArray BytesOfFileOrResource(const QString& file) {
+    if (file.startsWith(QLatin1Char(':'))) {
+        QFile resource(file);
+        return resource.open(QIODevice::ReadOnly) ? resource.readAll() : QByteArray();
+    }
+    auto bytes = ReadWholeFile(file);
+    return bytes ? *bytes : QByteArray();
+}
+
 int GetPictureFileWidth(const QString& path) {
     const auto size = MeasurePictureFile(path);
     return size ? size->width() : 0;

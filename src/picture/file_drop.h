@@ -17,6 +17,10 @@ void OnFileReceived(PictureControls& ui, const QStringList& paths);
 // The whole content of a regular file, refusing anything too large to be a picture.
 Result<QByteArray> ReadWholeFile(const QString& path);
 
+// A file's bytes, or a built-in template's from the program's resources (":/…"), which only
+// QFile reads; empty when it cannot be read.
+QByteArray BytesOfFileOrResource(const QString& file);
+
 // The pixel size of the picture in the file, 0 when it cannot be read as one.
 int GetPictureFileWidth(const QString& path);
 int GetPictureFileHeight(const QString& path);

@@ -19,16 +19,6 @@
 namespace qc {
 namespace {
 
-QByteArray BytesOfFile(const QString& file) {
-    // Built-in rows live among the program's resources, which only QFile reads.
-    if (file.startsWith(QLatin1Char(':'))) {
-        QFile resource(file);
-        return resource.open(QIODevice::ReadOnly) ? resource.readAll() : QByteArray();
-    }
-    auto bytes = ReadWholeFile(file);
-    return bytes ? *bytes : QByteArray();
-}
-
 QImage Thumbnail(const QByteArray& bytes, int side) {
     auto picture = DecodePicture(
         {reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())});
@@ -72,7 +62,7 @@ QImage TemplateThumbnailTip::thumbnailOf(int row) {
     }
     auto found = m_thumbnails.constFind(cacheKey);
     if (found != m_thumbnails.constEnd()) return *found;
-    const QImage thumbnail = Thumbnail(BytesOfFile(file), kSide);
+    const QImage thumbnail = Thumbnail(BytesOfFileOrResource(file), kSide);
     m_thumbnails.insert(cacheKey, thumbnail);
     if (thumbnail.isNull()) m_templates->markBroken(row);
     return thumbnail;

@@ -11,7 +11,7 @@
 
 #include "base/save_file.h"
 #include "picture/file_drop.h"
-#include "picture/formats/picture_kind.h"
+#include "picture/formats/picture_formats.h"
 #include "picture/picture_box.h"
 #include "picture/picture_controls.h"
 #include "picture/picture_intake.h"
@@ -26,35 +26,6 @@ std::span<const std::uint8_t> BytesOf(const QByteArray& bytes) {
     return {reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())};
 }
 
-const char* ExtensionOf(PictureKind kind) {
-    switch (kind) {
-        case PictureKind::Jpeg:
-            return ".jpg";
-        case PictureKind::Png:
-            return ".png";
-        case PictureKind::Gif:
-            return ".gif";
-        case PictureKind::Bmp:
-            return ".bmp";
-        case PictureKind::Icon:
-            return ".ico";
-        case PictureKind::Cursor:
-            return ".cur";
-        case PictureKind::Pcx8:
-        case PictureKind::Pcx1:
-            return ".pcx";
-        case PictureKind::Webp:
-            return ".webp";
-        case PictureKind::Avif:
-            return ".avif";
-        case PictureKind::Heic:
-            return ".heic";
-        case PictureKind::None:
-            break;
-    }
-    return nullptr;
-}
-
 struct TemplateBytes {
     QByteArray bytes;
     QString extension;
@@ -64,8 +35,8 @@ struct TemplateBytes {
 // otherwise.
 TemplateBytes BytesToSave(const PictureBox& box) {
     const QByteArray& own = box.pictureBytes();
-    if (const char* extension = ExtensionOf(DetectPictureKind(BytesOf(own))))
-        return {own, QString::fromLatin1(extension)};
+    if (const PictureFormat* format = DetectPictureFormat(BytesOf(own)))
+        return {own, QString::fromLatin1(format->extension)};
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
@@ -73,21 +44,12 @@ TemplateBytes BytesToSave(const PictureBox& box) {
     return {png, QStringLiteral(".png")};
 }
 
-QByteArray FileBytes(const QString& file) {
-    if (file.startsWith(QLatin1Char(':'))) {
-        QFile resource(file);
-        return resource.open(QIODevice::ReadOnly) ? resource.readAll() : QByteArray();
-    }
-    auto bytes = ReadWholeFile(file);
-    return bytes ? *bytes : QByteArray();
-}
-
 // The highlighted row's name when that row is what the box shows, a dated name otherwise.
 QString SuggestedName(UserTemplates& templates, QListWidget& list, const PictureBox& box) {
     const QList<QListWidgetItem*> selected = list.selectedItems();
     if (!selected.isEmpty()) {
         const int row = list.row(selected.front());
-        const QByteArray bytes = FileBytes(templates.fileOfRow(row));
+        const QByteArray bytes = BytesOfFileOrResource(templates.fileOfRow(row));
         if (!bytes.isEmpty() && bytes == box.pictureBytes()) return selected.front()->text();
     }
     return QStringLiteral("模板 ") +

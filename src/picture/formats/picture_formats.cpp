@@ -13,19 +13,19 @@ namespace qc {
 namespace {
 
 constexpr PictureFormat kFormats[] = {
-    {PictureKind::Bmp, "bmp", SniffBmp, ReadBmp},
-    {PictureKind::Jpeg, "jpeg", SniffJpeg, ReadJpeg},
-    {PictureKind::Png, "png", SniffPng, ReadPng},
+    {PictureKind::Bmp, "bmp", ".bmp", SniffBmp, ReadBmp},
+    {PictureKind::Jpeg, "jpeg", ".jpg", SniffJpeg, ReadJpeg},
+    {PictureKind::Png, "png", ".png", SniffPng, ReadPng},
     // Before the icon rows: an ftyp box of 256 or 512 bytes would pass for an icon or cursor
     // directory.
-    {PictureKind::Avif, "avif", SniffAvif, ReadHeif},
-    {PictureKind::Heic, "heic", SniffHeic, ReadHeif},
-    {PictureKind::Icon, "icon", SniffIcon, ReadIcon},
-    {PictureKind::Cursor, "cursor", SniffCursor, ReadIcon},
-    {PictureKind::Gif, "gif", SniffGif, ReadGif},
-    {PictureKind::Pcx8, "pcx", SniffPcx8, ReadPcx},
-    {PictureKind::Pcx1, "pcx", SniffPcx1, ReadPcx},
-    {PictureKind::Webp, "webp", SniffWebp, ReadWebp},
+    {PictureKind::Avif, "avif", ".avif", SniffAvif, ReadHeif},
+    {PictureKind::Heic, "heic", ".heic", SniffHeic, ReadHeif},
+    {PictureKind::Icon, "icon", ".ico", SniffIcon, ReadIcon},
+    {PictureKind::Cursor, "cursor", ".cur", SniffCursor, ReadIcon},
+    {PictureKind::Gif, "gif", ".gif", SniffGif, ReadGif},
+    {PictureKind::Pcx8, "pcx", ".pcx", SniffPcx8, ReadPcx},
+    {PictureKind::Pcx1, "pcx", ".pcx", SniffPcx1, ReadPcx},
+    {PictureKind::Webp, "webp", ".webp", SniffWebp, ReadWebp},
 };
 
 }  // namespace

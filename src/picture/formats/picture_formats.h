@@ -19,7 +19,8 @@ using PictureSniffFunction = bool (*)(std::span<const std::uint8_t> bytes);
 // format's own reader file; this row is all that ties them to the rest of the program.
 struct PictureFormat {
     PictureKind kind;
-    const char* name;  // the word scripts see, e.g. in `quipcanvas-cli info`
+    const char* name;       // the word scripts see, e.g. in `quipcanvas-cli info`
+    const char* extension;  // how a file of the format is usually named, e.g. when saved as is
     PictureSniffFunction sniff;
     PictureReadFunction read;
 };
