@@ -10,6 +10,7 @@ class QWidget;
 namespace qc {
 
 class CaptionEditor;
+class CaptionMenu;
 class ColorPicker;
 class EditBox;
 class FontChooser;
@@ -33,9 +34,12 @@ struct CaptionControls {
     SliderBar* heightSlider = nullptr;
     EditBox* widthEdit = nullptr;
     EditBox* heightEdit = nullptr;
+    CaptionMenu* menu = nullptr;
 
     CaptionFont* font = nullptr;
     DragState* drag = nullptr;
+    // The caption's place and size as the window starts: 恢复默认位置 puts it back there.
+    QRect home;
     // The picture area in the window's coordinates: a drag keeps part of the text over it.
     std::function<QRect()> pictureArea;
 };

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "caption/caption_controls.h"
+#include "caption/caption_menu.h"
 #include "caption/caption_placement.h"
 #include "caption/caption_records.h"
 #include "caption/color_picker.h"
@@ -132,6 +133,55 @@ void ShowCaptionSizeInEditors(CaptionControls& ui) {
     OnCaptionWidthEdited(ui);
     ui.heightEdit->writeText(NumberText(ui.label->height()));
     OnCaptionHeightEdited(ui);
+}
+
+void OnCaptionMenuShown(CaptionControls& ui) {
+    ui.menu->showStyle(ui.label->style());
+}
+
+void OnOutlineToggled(CaptionControls& ui) {
+    CaptionStyle style = ui.label->style();
+    style.outline = ui.menu->outlineAction()->isChecked();
+    ui.label->setStyle(style);
+}
+
+void OnOutlineColourRequested(CaptionControls& ui) {
+    TransLabel* label = ui.label;
+    CaptionMenu* menu = ui.menu;
+    const QRect text = label->textRect().isEmpty() ? label->rect() : label->textRect();
+    OpenColourPalette(
+        label, QRect(label->mapToGlobal(text.topLeft()), text.size()), label->style().outlineColour,
+        ui.colorPicker->colourDialogHook(), [] {},
+        [label, menu](const QColor& colour) {
+            // A colour picked for the outline is meant to be seen, so it turns the outline on.
+            CaptionStyle style = label->style();
+            style.outlineColour = colour;
+            style.outline = true;
+            label->setStyle(style);
+            emit menu->outlineColourApplied();
+        });
+}
+
+void OnOutlineWidthPicked(CaptionControls& ui, int width) {
+    CaptionStyle style = ui.label->style();
+    style.outlineWidth = std::clamp(width, kMinOutlineWidth, kMaxOutlineWidth);
+    style.outline = true;  // as with a colour: a width picked is a width to see
+    ui.label->setStyle(style);
+}
+
+void OnShadowToggled(CaptionControls& ui) {
+    CaptionStyle style = ui.label->style();
+    style.shadow = ui.menu->shadowAction()->isChecked();
+    ui.label->setStyle(style);
+}
+
+void OnCaptionHomeRequested(CaptionControls& ui) {
+    TransLabel& label = *ui.label;
+    label.setCaptionLeft(ui.home.left());
+    label.setCaptionTop(ui.home.top());
+    label.setCaptionWidth(ui.home.width());
+    label.setCaptionHeight(ui.home.height());
+    ShowCaptionSizeInEditors(ui);
 }
 
 void OnCaptionPressed(CaptionControls& ui, int x, int y, int) {

@@ -27,6 +27,15 @@ void SetCaptionPoints(CaptionControls& ui, int points);
 // The size editors and their sliders put on the caption's own size, so all three agree.
 void ShowCaptionSizeInEditors(CaptionControls& ui);
 
+// The caption menu. The outline colour is picked in the palette pop-up, so it applies after the
+// request returns, and the menu's outlineColourApplied tells when.
+void OnCaptionMenuShown(CaptionControls& ui);
+void OnOutlineToggled(CaptionControls& ui);
+void OnOutlineColourRequested(CaptionControls& ui);
+void OnOutlineWidthPicked(CaptionControls& ui, int width);
+void OnShadowToggled(CaptionControls& ui);
+void OnCaptionHomeRequested(CaptionControls& ui);
+
 // Caption dragging. x, y are relative to the caption (press) or to the main window's client
 // area (move, release); keys as ModifierKeys gives them.
 void OnCaptionPressed(CaptionControls& ui, int x, int y, int keys);

@@ -17,6 +17,8 @@ struct CaptionFont {
     bool underline = false;
     std::int32_t size = 9;                                 // points
     std::optional<std::string> name = "\xCB\xCE\xCC\xE5";  // GBK "宋体"
+
+    bool operator==(const CaptionFont&) const = default;
 };
 
 // The state of a caption drag.

@@ -69,32 +69,34 @@ ColorPalettePopup* ColorPicker::palettePopup() const {
 
 void ColorPicker::openPalette() {
     if (m_popup) return;
-    auto* popup = new ColorPalettePopup(m_colour, this);
-    m_popup = popup;
-    const QRect anchor(mapToGlobal(QPoint(0, 0)), size());
-    const QScreen* screen = this->screen();
+    m_popup = OpenColourPalette(
+        this, QRect(mapToGlobal(QPoint(0, 0)), size()), m_colour, m_dialog,
+        [this] { m_popup.clear(); }, [this](const QColor& colour) { confirm(colour); });
+}
+
+ColorPalettePopup* OpenColourPalette(QWidget* owner, const QRect& anchor, const QColor& current,
+                                     ColourDialogHook dialog, std::function<void()> finished,
+                                     std::function<void(const QColor&)> confirmed) {
+    auto* popup = new ColorPalettePopup(current, owner);
+    const QScreen* screen = owner->screen();
     const QRect bounds = screen ? screen->availableGeometry() : anchor;
     popup->move(PopupPosition(anchor, popup->size(), bounds));
-    // The pop-up deletes itself once closed; forget it as soon as the pick is over.
-    connect(popup, &ColorPalettePopup::cancelled, this, [this] { m_popup.clear(); });
-    connect(popup, &ColorPalettePopup::picked, this, [this](int entry) {
-        m_popup.clear();
-        entryPicked(entry);
+    QObject::connect(popup, &ColorPalettePopup::cancelled, owner, finished);
+    QObject::connect(popup, &ColorPalettePopup::picked, owner, [=](int entry) {
+        finished();
+        if (entry >= 0 && entry < int(kPaletteColours.size())) {
+            confirmed(kPaletteColours[entry].colour);
+            return;
+        }
+        if (entry != ColorPalettePopup::kOtherEntry || !dialog) return;
+        // Cancelling the dialog cancels the whole pick.
+        if (const std::optional<QColor> chosen = dialog(current, owner->window())) {
+            confirmed(QColor(chosen->rgb()));  // opaque: captions have no see-through text
+        }
     });
     popup->show();
     popup->setFocus(Qt::PopupFocusReason);
-}
-
-void ColorPicker::entryPicked(int entry) {
-    if (entry >= 0 && entry < int(kPaletteColours.size())) {
-        confirm(kPaletteColours[entry].colour);
-        return;
-    }
-    if (entry != ColorPalettePopup::kOtherEntry || !m_dialog) return;
-    // Cancelling the dialog cancels the whole pick.
-    if (const std::optional<QColor> chosen = m_dialog(m_colour, window())) {
-        confirm(QColor(chosen->rgb()));  // opaque: captions have no see-through text
-    }
+    return popup;
 }
 
 void ColorPicker::confirm(const QColor& colour) {

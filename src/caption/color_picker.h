@@ -18,6 +18,13 @@ using ColourDialogHook =
 // The QColorDialog behind "其它颜色...".
 std::optional<QColor> ShowPlatformColourDialog(const QColor& initial, QWidget* parent);
 
+// Opens the 32-colour palette below `anchor` (global coordinates), starting on `current`. Once the
+// pick is over `finished` runs; then `confirmed` gets the colour chosen, from a cell or through
+// "其它颜色..." and `dialog`. Cancelling calls only `finished`. The pop-up deletes itself.
+ColorPalettePopup* OpenColourPalette(QWidget* owner, const QRect& anchor, const QColor& current,
+                                     ColourDialogHook dialog, std::function<void()> finished,
+                                     std::function<void(const QColor&)> confirmed);
+
 // The caption colour picker: a swatch button with a drop-down palette of 32 colours and
 // "其它颜色...".
 class ColorPicker : public QWidget {
@@ -29,6 +36,7 @@ class ColorPicker : public QWidget {
     void setColour(const QColor& colour);
 
     void setColourDialogHook(ColourDialogHook hook) { m_dialog = std::move(hook); }
+    const ColourDialogHook& colourDialogHook() const { return m_dialog; }
 
     // Opens the palette below the picker, as a left-button release on it does.
     void openPalette();
@@ -46,7 +54,6 @@ class ColorPicker : public QWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
-    void entryPicked(int entry);
     void confirm(const QColor& colour);
 
     QColor m_colour = Qt::black;

@@ -63,6 +63,14 @@ void PictureBox::assignDecoded(const QByteArray& bytes, DecodedPicture picture) 
     update();
 }
 
+void PictureBox::showPicture(const ShownPicture& shown) {
+    clearPicture();
+    m_bytes = shown.bytes;
+    m_picture = shown.picture;
+    m_source = shown.source;
+    update();
+}
+
 void PictureBox::setBoxLeft(int left) {
     move(ClampPlace(left), y());
 }

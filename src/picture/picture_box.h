@@ -11,6 +11,22 @@ namespace qc {
 
 class GifPlayer;
 
+// What the box shows, as it keeps it: the file, the decoded picture and the drawable copy. Every
+// part shares its pixels, so keeping one costs no copy and putting it back no decoding.
+struct ShownPicture {
+    QByteArray bytes;
+    DecodedPicture picture;
+    QImage source;
+
+    // The same picture, not merely equal pixels: comparing 24 MP pixel by pixel would cost more
+    // than the undo step it decides on.
+    bool sameAs(const ShownPicture& other) const {
+        return bytes.constData() == other.bytes.constData() &&
+               picture.image.pixels() == other.picture.image.pixels() &&
+               picture.animation == other.picture.animation;
+    }
+};
+
 // The picture box: shows one picture stretched to exactly the box's size over the button-face
 // colour. The picture is always scaled from the decoded original, so repeated zooms lose nothing.
 class PictureBox : public QWidget {
@@ -32,6 +48,11 @@ class PictureBox : public QWidget {
     // Whether an animated GIF is playing (it starts at the box's first paint).
     bool isAnimating() const;
     const DecodedPicture& decodedPicture() const { return m_picture; }
+
+    // The picture as it stands, and one kept earlier put back as it was (a GIF plays again from
+    // its first frame); neither reads nor decodes anything.
+    ShownPicture shownPicture() const { return {m_bytes, m_picture, m_source}; }
+    void showPicture(const ShownPicture& shown);
 
     // Geometry writes, clamped: left/top to −32627..32627, width/height to 0..32627.
     void setBoxLeft(int left);

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "caption/caption_handlers.h"
+#include "caption/caption_menu.h"
 #include "caption/caption_placement.h"
 #include "caption/color_picker.h"
 #include "caption/edit_box.h"
@@ -20,8 +21,10 @@
 #include "picture/picture_menu.h"
 #include "picture/picture_offer.h"
 #include "shell/group_box.h"
+#include "shell/meme_history.h"
 #include "shell/picture_area.h"
 #include "shell/program_state.h"
+#include "shell/window_definition.h"
 #include "shell/window_parts.h"
 
 namespace qc {
@@ -34,10 +37,20 @@ void On(Sender* sender, Signal signal, Handler handler) {
     QObject::connect(sender, signal, sender, std::move(handler));
 }
 
-// A handler that takes only its part.
+// A handler that takes only its part; what it did becomes one undo step.
 template <typename Part>
-auto Run(Part& part, void (*handler)(Part&)) {
-    return [&part, handler] { handler(part); };
+auto Run(Part& part, void (*handler)(Part&), MemeHistory& history) {
+    return [&part, handler, &history] {
+        handler(part);
+        history.record();
+    };
+}
+
+// Where the caption starts, as its row in the window definition gives it.
+QRect CaptionHome() {
+    for (const ControlDefinition& d : WindowDefinition())
+        if (d.kind == ControlKind::TransLabel) return {d.left, d.top, d.width, d.height};
+    return {};
 }
 
 }  // namespace
@@ -58,57 +71,94 @@ void HandOutParts(WindowParts& ui, QWidget& window, ProgramState& state) {
     caption.font = &state.captionFont;
     caption.drag = &state.dragState;
     caption.pictureArea = area;
+    caption.menu = new CaptionMenu(&window);
+    caption.home = CaptionHome();
     ui.exports.box = picture.box;
+    ui.history = new MemeHistory(ui, &window);
 }
 
 void WireEvents(WindowParts& ui) {
     PictureControls& p = ui.picture;
     CaptionControls& c = ui.caption;
     ExportControls& e = ui.exports;
-    // The main window's mouse moved and left released events come from MainWindow itself.
+    MemeHistory& h = *ui.history;
+    // The main window's mouse moved and left released events come from MainWindow itself; the
+    // release ends a drag and records it as one undo step.
     On(c.label, &TransLabel::leftButtonPressed,
        [&c](int x, int y, int keys) { OnCaptionPressed(c, x, y, keys); });
     // Only the user selects: the program never writes the list's selection. Whatever was
     // selected, the copy and save buttons lose their outcome texts.
-    On(p.templateList, &ListBox::itemSelectedEvent, [&p, &e] {
+    On(p.templateList, &ListBox::itemSelectedEvent, [&p, &e, &h] {
         OnTemplateSelected(p);
         ResetExportButtons(e);
+        h.record();
     });
-    On(p.zoomInButton, &QPushButton::clicked, Run(p, OnZoomIn));
-    On(p.zoomOutButton, &QPushButton::clicked, Run(p, OnZoomOut));
-    On(p.dropTarget, &DropTarget::fileReceived,
-       [&p](const QStringList& paths) { OnFileReceived(p, paths); });
-    On(p.dropTarget, &DropTarget::pictureDataReceived,
-       [&p](const QMimeData* data) { TakeOfferedPicture(p, data); });
-    On(p.menu, &PictureMenu::openRequested, Run(p, OnOpenPicture));
-    On(p.menu, &PictureMenu::pasteRequested, Run(p, OnPastePicture));
-    On(p.menu, &PictureMenu::fitRequested, Run(p, OnFitPictureToArea));
-    On(p.menu, &PictureMenu::originalSizeRequested, Run(p, OnShowOriginalSize));
-    On(p.menu, &PictureMenu::aboutToShow, Run(p, OnPictureMenuShown));
-    On(c.editor, &CaptionEditor::textChangedEvent, Run(c, OnCaptionTextChanged));
-    On(c.boldCheck, &QCheckBox::clicked, Run(c, OnBoldClicked));
-    On(c.sizeSlider, &SliderBar::positionChangedEvent, Run(c, OnFontSizeSliderMoved));
-    On(c.colorPicker, &ColorPicker::colourChanged, Run(c, OnCaptionColourChanged));
-    On(c.fontButton, &QPushButton::clicked, Run(c, OnFontButtonClicked));
-    On(c.widthSlider, &SliderBar::positionChangedEvent, Run(c, OnCaptionWidthSliderMoved));
-    On(c.heightSlider, &SliderBar::positionChangedEvent, Run(c, OnCaptionHeightSliderMoved));
+    On(p.zoomInButton, &QPushButton::clicked, Run(p, OnZoomIn, h));
+    On(p.zoomOutButton, &QPushButton::clicked, Run(p, OnZoomOut, h));
+    On(p.dropTarget, &DropTarget::fileReceived, [&p, &h](const QStringList& paths) {
+        OnFileReceived(p, paths);
+        h.record();
+    });
+    On(p.dropTarget, &DropTarget::pictureDataReceived, [&p, &h](const QMimeData* data) {
+        TakeOfferedPicture(p, data);
+        h.record();
+    });
+    On(p.menu, &PictureMenu::openRequested, Run(p, OnOpenPicture, h));
+    On(p.menu, &PictureMenu::pasteRequested, Run(p, OnPastePicture, h));
+    On(p.menu, &PictureMenu::fitRequested, Run(p, OnFitPictureToArea, h));
+    On(p.menu, &PictureMenu::originalSizeRequested, Run(p, OnShowOriginalSize, h));
+    On(p.menu, &PictureMenu::aboutToShow, [&p] { OnPictureMenuShown(p); });
+    // Typing goes on one keystroke at a time; a run of it is one step.
+    On(c.editor, &CaptionEditor::textChangedEvent, [&c, &h] {
+        OnCaptionTextChanged(c);
+        h.record(MemeHistory::Gesture::Typing);
+    });
+    On(c.boldCheck, &QCheckBox::clicked, Run(c, OnBoldClicked, h));
+    On(c.sizeSlider, &SliderBar::positionChangedEvent, [&c, &h] {
+        OnFontSizeSliderMoved(c);
+        h.recordSlider(*c.sizeSlider);
+    });
+    On(c.colorPicker, &ColorPicker::colourChanged, Run(c, OnCaptionColourChanged, h));
+    On(c.fontButton, &QPushButton::clicked, Run(c, OnFontButtonClicked, h));
+    On(c.widthSlider, &SliderBar::positionChangedEvent, [&c, &h] {
+        OnCaptionWidthSliderMoved(c);
+        h.recordSlider(*c.widthSlider);
+    });
+    On(c.heightSlider, &SliderBar::positionChangedEvent, [&c, &h] {
+        OnCaptionHeightSliderMoved(c);
+        h.recordSlider(*c.heightSlider);
+    });
     // A size typed into an editor applies once the user confirms it, never half-typed.
-    On(c.widthEdit, &QLineEdit::editingFinished, Run(c, OnCaptionWidthEdited));
-    On(c.heightEdit, &QLineEdit::editingFinished, Run(c, OnCaptionHeightEdited));
-    On(e.copyButton, &QPushButton::clicked, Run(e, OnCopyClicked));
-    On(e.saveButton, &QPushButton::clicked, Run(e, OnSaveClicked));
+    On(c.widthEdit, &QLineEdit::editingFinished, Run(c, OnCaptionWidthEdited, h));
+    On(c.heightEdit, &QLineEdit::editingFinished, Run(c, OnCaptionHeightEdited, h));
+    On(c.menu, &CaptionMenu::aboutToShow, [&c] { OnCaptionMenuShown(c); });
+    On(c.menu, &CaptionMenu::outlineToggled, Run(c, OnOutlineToggled, h));
+    On(c.menu, &CaptionMenu::outlineColourRequested, [&c] { OnOutlineColourRequested(c); });
+    On(c.menu, &CaptionMenu::outlineColourApplied, [&h] { h.record(); });
+    On(c.menu, &CaptionMenu::outlineWidthPicked, [&c, &h](int width) {
+        OnOutlineWidthPicked(c, width);
+        h.record();
+    });
+    On(c.menu, &CaptionMenu::shadowToggled, Run(c, OnShadowToggled, h));
+    On(c.menu, &CaptionMenu::homeRequested, Run(c, OnCaptionHomeRequested, h));
+    On(e.copyButton, &QPushButton::clicked, [&e] { OnCopyClicked(e); });
+    On(e.saveButton, &QPushButton::clicked, [&e] { OnSaveClicked(e); });
 }
 
 void InitialiseWindow(WindowParts& ui) {
     // A file dropped anywhere over the picture area goes to the picture box.
     ui.picture.dropTarget->bind(ui.pictureGroup);
     ui.picture.menu->bind(ui.pictureGroup);
+    // After the picture area's menu, so that over the caption's text the caption's answers first.
+    ui.caption.menu->bind(ui.caption.label, ui.caption.editor);
     ShowCaptionSizeInEditors(ui.caption);
     // The size slider starts on the caption's size (12 points: 88), so its first step up is 13.
     const auto& font = ui.caption.label->fontDescription();
     ShowFontSizeOnSlider(ui.caption, font ? HeightToPoints(font->height, ScreenDotsPerInch()) : 0);
     // The box always stretches its picture; there is no other display mode to set.
     ui.caption.boldCheck->setChecked(true);
+    // The window as it opens is where undo stops.
+    ui.history->start();
 }
 
 }  // namespace qc

@@ -11,6 +11,7 @@
 #include "shell/control_builder.h"
 #include "shell/event_wiring.h"
 #include "shell/group_box.h"
+#include "shell/meme_history.h"
 #include "shell/picture_area.h"
 #include "shell/program_state.h"
 #include "shell/user_template_wiring.h"
@@ -62,7 +63,10 @@ void MainWindow::mouseMoveEvent(QMouseEvent* event) {
 void MainWindow::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
     if (event->button() != Qt::LeftButton || !receivesPointerAt(p)) return;
+    const bool dragged = m_parts.caption.drag->dragging;
     OnWindowLeftReleased(m_parts.caption, p.x(), p.y(), ModifierKeys(event->modifiers()));
+    // The whole drag, however many moves it took, is one undo step.
+    if (dragged) m_parts.history->record();
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

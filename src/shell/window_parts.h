@@ -7,6 +7,7 @@
 namespace qc {
 
 class GroupBox;
+class MemeHistory;
 
 // The window handed out by subsystem: each gets the few controls it works on.
 struct WindowParts {
@@ -14,6 +15,7 @@ struct WindowParts {
     CaptionControls caption;
     ExportControls exports;
     GroupBox* pictureGroup = nullptr;  // frames the picture area
+    MemeHistory* history = nullptr;    // undo and redo over all of the above
 };
 
 }  // namespace qc

@@ -1,0 +1,89 @@
+#include "caption/caption_menu.h"
+
+#include <QActionGroup>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+
+#include "caption/caption_style.h"
+#include "caption/edit_box.h"
+#include "caption/trans_label.h"
+
+namespace qc {
+
+CaptionMenu::CaptionMenu(QWidget* window) : QObject(window), m_menu(new QMenu(window)) {
+    m_outline = m_menu->addAction(QStringLiteral("描边"), this, &CaptionMenu::outlineToggled);
+    m_outline->setCheckable(true);
+    m_outlineColour =
+        m_menu->addAction(QStringLiteral("描边颜色…"), this, &CaptionMenu::outlineColourRequested);
+    QMenu* widths = m_menu->addMenu(QStringLiteral("描边粗细"));
+    m_widths = new QActionGroup(this);
+    // Optional: a width set elsewhere that the list lacks shows with no tick at all.
+    m_widths->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    for (int width : kOutlineWidths) {
+        QAction* item = widths->addAction(QStringLiteral("%1 像素").arg(width));
+        item->setCheckable(true);
+        item->setData(width);
+        m_widths->addAction(item);
+    }
+    connect(m_widths, &QActionGroup::triggered, this,
+            [this](QAction* item) { emit outlineWidthPicked(item->data().toInt()); });
+    m_shadow = m_menu->addAction(QStringLiteral("阴影"), this, &CaptionMenu::shadowToggled);
+    m_shadow->setCheckable(true);
+    m_menu->addSeparator();
+    m_home = m_menu->addAction(QStringLiteral("恢复默认位置"), this, &CaptionMenu::homeRequested);
+    connect(m_menu, &QMenu::aboutToShow, this, &CaptionMenu::aboutToShow);
+}
+
+bool CaptionMenu::bind(TransLabel* caption, CaptionEditor* editor) {
+    if (m_caption || !caption || !editor) return false;
+    m_caption = caption;
+    m_editor = editor;
+    caption->installEventFilter(this);
+    editor->installEventFilter(this);
+    return true;
+}
+
+QAction* CaptionMenu::widthAction(int width) const {
+    for (QAction* item : m_widths->actions())
+        if (item->data().toInt() == width) return item;
+    return nullptr;
+}
+
+void CaptionMenu::showStyle(const CaptionStyle& style) {
+    m_outline->setChecked(style.outline);
+    m_shadow->setChecked(style.shadow);
+    for (QAction* item : m_widths->actions())
+        item->setChecked(item->data().toInt() == style.outlineWidth);
+}
+
+void CaptionMenu::popup(const QPoint& globalPosition) {
+    m_menu->popup(globalPosition);
+}
+
+bool CaptionMenu::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_caption && event->type() == QEvent::ContextMenu) {
+        auto* request = static_cast<QContextMenuEvent*>(event);
+        // Beside the text the click belongs to the picture beneath, and so to its menu.
+        if (!m_caption->textRect().contains(request->pos())) return false;
+        popup(request->globalPos());
+        request->accept();
+        return true;
+    }
+    if (watched != m_editor) return false;
+    bool asked = false;
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        asked = key->key() == Qt::Key_Menu ||
+                (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier);
+    } else if (event->type() == QEvent::ContextMenu) {
+        // A right click in the editor keeps the editor's own text menu.
+        asked = static_cast<QContextMenuEvent*>(event)->reason() != QContextMenuEvent::Mouse;
+    }
+    if (!asked) return false;
+    popup(m_editor->mapToGlobal(m_editor->cursorRect().bottomLeft()));
+    event->accept();
+    return true;
+}
+
+}  // namespace qc

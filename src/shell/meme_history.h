@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+#include <QUndoStack>
+
+#include "shell/meme_state.h"
+
+class QWidget;
+
+namespace qc {
+
+class SliderBar;
+struct WindowParts;
+
+// Undo and redo over the meme. After each finished user action the wiring calls record(), which
+// compares the meme with the state last recorded and, when it differs, pushes one step holding
+// both. Steps that belong to one gesture carry the same kind and merge into one.
+class MemeHistory : public QObject {
+    Q_OBJECT
+  public:
+    // Each step may hold a picture no other step shares (a 24 MP photo is ~100 MB decoded), so
+    // the oldest steps go once there are this many.
+    static constexpr int kStepLimit = 100;
+
+    enum class Gesture { None = -1, Typing = 1 };
+
+    // Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y anywhere in `window`, except while a text box has the
+    // focus: there the keys stay its own.
+    MemeHistory(WindowParts& ui, QWidget* window);
+
+    // Takes the meme as it stands as the state before the first step.
+    void start();
+    void record(Gesture gesture = Gesture::None);
+    // Records after a slider movement, unless its thumb is still held: a drag is one step.
+    void recordSlider(const SliderBar& slider);
+
+    void undo();
+    void redo();
+    QUndoStack& stack() { return m_stack; }
+
+  private:
+    friend class MemeStep;
+    void apply(const MemeState& state);
+
+    WindowParts& m_ui;
+    QUndoStack m_stack;
+    MemeState m_last;
+    bool m_applying = false;
+};
+
+}  // namespace qc

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QColor>
+#include <QRect>
+#include <QString>
+
+#include "caption/caption_records.h"
+#include "caption/caption_style.h"
+#include "picture/picture_box.h"
+
+namespace qc {
+
+struct WindowParts;
+
+// Everything the user can change about the meme, and what the controls show of it: the one
+// record undo keeps. It lives in the shell because it spans the picture and the caption; the
+// picture is shared with the box, never copied, so a step over a 24 MP photo costs no pixels.
+struct MemeState {
+    ShownPicture picture;
+    QRect box;
+    int templateRow = -1;
+    QString widthReadout;
+    QString heightReadout;
+
+    QRect caption;
+    QString text;
+    QString
+        editorText;  // the window starts with the editor and the caption saying different things
+    CaptionStyle style;
+    CaptionFont font;
+    bool boldChecked = false;
+    QColor pickerColour;
+    int sizePosition = 0;
+    int widthPosition = 0;
+    int heightPosition = 0;
+    QString widthText;
+    QString heightText;
+
+    bool operator==(const MemeState& other) const;
+};
+
+MemeState CaptureMeme(WindowParts& ui);
+
+// Puts every control back as `state` has it. Only program writes, which fire none of the
+// handlers, so applying a state never records one nor changes anything else.
+void ApplyMeme(WindowParts& ui, const MemeState& state);
+
+}  // namespace qc
