@@ -26,6 +26,7 @@ std::string Utf8(const QString& text) {
 TemplateListFilter::TemplateListFilter(QListWidget* list)
     : QObject(list),
       m_list(list),
+      m_watched(list),
       m_banner(new QLabel(list)),
       m_reader(std::make_shared<std::unique_ptr<PinyinReader>>()) {
     m_pool.setMaxThreadCount(1);
@@ -117,7 +118,7 @@ void TemplateListFilter::takeTyped(const QString& typed) {
 }
 
 bool TemplateListFilter::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != m_list) return QObject::eventFilter(watched, event);
+    if (watched != m_watched) return QObject::eventFilter(watched, event);
     switch (event->type()) {
         case QEvent::FocusIn: {
             // Only when the user comes to the list: the focus it may get as the window opens

@@ -60,6 +60,9 @@ class TemplateListFilter : public QObject {
     void showBanner(bool anyShown);
 
     QPointer<QListWidget> m_list;
+    // What the event filter watches, compared by address only: its events also arrive while the
+    // list is being destroyed, when it must not be used as a list any more.
+    const QObject* m_watched = nullptr;
     QString m_text;
     QLabel* m_banner;
     QHash<QString, Key> m_keys;

@@ -9,7 +9,11 @@
 namespace qc {
 
 TemplateListMenu::TemplateListMenu(QListWidget* list, UserTemplates* templates)
-    : QObject(list), m_list(list), m_templates(templates), m_menu(new QMenu(list)) {
+    : QObject(list),
+      m_list(list),
+      m_viewport(list->viewport()),
+      m_templates(templates),
+      m_menu(new QMenu(list)) {
     m_rename =
         m_menu->addAction(QStringLiteral("重命名…"), this, [this] { emit renameRequested(m_row); });
     m_delete =
@@ -25,7 +29,7 @@ bool TemplateListMenu::openFor(int row, const QPoint& globalPos) {
 }
 
 bool TemplateListMenu::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::ContextMenu || !m_list || watched != m_list->viewport())
+    if (event->type() != QEvent::ContextMenu || watched != m_viewport || !m_list)
         return QObject::eventFilter(watched, event);
     auto* request = static_cast<QContextMenuEvent*>(event);
     const QModelIndex index = m_list->indexAt(request->pos());

@@ -34,6 +34,9 @@ class TemplateListMenu : public QObject {
 
   private:
     QPointer<QListWidget> m_list;
+    // What the event filter watches, compared by address only: its events also arrive while the
+    // list is being destroyed, when it must not be used as a list any more.
+    const QObject* m_viewport = nullptr;
     QPointer<UserTemplates> m_templates;
     QMenu* m_menu;
     QAction* m_rename;

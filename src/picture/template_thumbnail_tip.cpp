@@ -35,6 +35,7 @@ QImage Thumbnail(const QByteArray& bytes, int side) {
 TemplateThumbnailTip::TemplateThumbnailTip(QListWidget* list, UserTemplates* templates)
     : QObject(list),
       m_list(list),
+      m_viewport(list->viewport()),
       m_templates(templates),
       m_popup(new QLabel(nullptr, Qt::ToolTip)) {
     m_popup->setAlignment(Qt::AlignCenter);
@@ -98,10 +99,9 @@ void TemplateThumbnailTip::hide() {
 }
 
 bool TemplateThumbnailTip::eventFilter(QObject* watched, QEvent* event) {
-    if (!m_list) return QObject::eventFilter(watched, event);
     switch (event->type()) {
         case QEvent::ToolTip:
-            if (watched == m_list->viewport()) {
+            if (watched == m_viewport && m_list) {
                 auto* help = static_cast<QHelpEvent*>(event);
                 const QModelIndex index = m_list->indexAt(help->pos());
                 if (index.isValid())
@@ -112,7 +112,7 @@ bool TemplateThumbnailTip::eventFilter(QObject* watched, QEvent* event) {
             }
             break;
         case QEvent::MouseMove:
-            if (m_shownRow >= 0 && watched == m_list->viewport()) {
+            if (m_shownRow >= 0 && watched == m_viewport && m_list) {
                 const auto* move = static_cast<QMouseEvent*>(event);
                 if (m_list->indexAt(move->position().toPoint()).row() != m_shownRow) hide();
             }

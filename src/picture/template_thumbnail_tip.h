@@ -38,6 +38,9 @@ class TemplateThumbnailTip : public QObject {
 
   private:
     QPointer<QListWidget> m_list;
+    // What the event filter watches, compared by address only: its events also arrive while the
+    // list is being destroyed, when it must not be used as a list any more.
+    const QObject* m_viewport = nullptr;
     QPointer<UserTemplates> m_templates;
     QLabel* m_popup;
     int m_shownRow = -1;
