@@ -29,9 +29,10 @@ paste_expecting "150 110"
 
 xclip -selection clipboard -t image/gif -i "$WORK/moving.gif"
 paste_expecting "120 80"
-# It plays: a later copy catches the other frame.
+# It plays: a later copy catches the other frame. Each copy can take a second or more on a
+# loaded machine, so the wait is long enough for many tries.
 cp "$WORK/clip.png" "$WORK/first.png"
-deadline=$((SECONDS + 10))
+deadline=$((SECONDS + 30))
 until [ "$(compare -metric AE "$WORK/first.png" "$WORK/clip.png" null: 2>&1 || true)" != "0" ]; do
     [ "$SECONDS" -lt "$deadline" ] || fail "the pasted GIF does not play"
     copy_to_file "$WORK/clip.png"
