@@ -39,6 +39,8 @@ bool CaptionMenu::bind(TransLabel* caption, CaptionEditor* editor) {
     if (m_caption || !caption || !editor) return false;
     m_caption = caption;
     m_editor = editor;
+    m_watchedCaption = caption;
+    m_watchedEditor = editor;
     caption->installEventFilter(this);
     editor->installEventFilter(this);
     return true;
@@ -62,7 +64,7 @@ void CaptionMenu::popup(const QPoint& globalPosition) {
 }
 
 bool CaptionMenu::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_caption && event->type() == QEvent::ContextMenu) {
+    if (watched == m_watchedCaption && event->type() == QEvent::ContextMenu && m_caption) {
         auto* request = static_cast<QContextMenuEvent*>(event);
         // Beside the text the click belongs to the picture beneath, and so to its menu.
         if (!m_caption->textRect().contains(request->pos())) return false;
@@ -70,7 +72,7 @@ bool CaptionMenu::eventFilter(QObject* watched, QEvent* event) {
         request->accept();
         return true;
     }
-    if (watched != m_editor) return false;
+    if (watched != m_watchedEditor) return false;
     bool asked = false;
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
@@ -80,7 +82,7 @@ bool CaptionMenu::eventFilter(QObject* watched, QEvent* event) {
         // A right click in the editor keeps the editor's own text menu.
         asked = static_cast<QContextMenuEvent*>(event)->reason() != QContextMenuEvent::Mouse;
     }
-    if (!asked) return false;
+    if (!asked || !m_editor) return false;
     popup(m_editor->mapToGlobal(m_editor->cursorRect().bottomLeft()));
     event->accept();
     return true;

@@ -56,6 +56,10 @@ class CaptionMenu : public QObject {
   private:
     QPointer<TransLabel> m_caption;
     QPointer<CaptionEditor> m_editor;
+    // What the event filter watches, compared by address only: their last events arrive while
+    // they are being destroyed, when they must not be used as what they were.
+    const QObject* m_watchedCaption = nullptr;
+    const QObject* m_watchedEditor = nullptr;
     QMenu* m_menu;
     QAction* m_outline;
     QAction* m_outlineColour;
