@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPainter>
 
+#include "bench_app.h"
 #include "picture/list_box.h"
 #include "picture/picture_box.h"
 #include "picture/picture_handlers.h"
@@ -14,14 +15,6 @@
 #include "shell/program_state.h"
 
 namespace {
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
 
 // A 24-megapixel picture as a BMP file, for a box that must scale it down.
 QByteArray LargeBmp(int width, int height) {

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include "bench_app.h"
 #include "picture/drop_target.h"
 #include "picture/picture_box.h"
 #include "shell/main_window.h"
@@ -12,14 +13,6 @@
 #include "shell/program_state.h"
 
 namespace {
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
 
 QString Photo(const QTemporaryDir& dir, const char* name, int shift) {
     QImage image(6000, 4000, QImage::Format_RGB32);

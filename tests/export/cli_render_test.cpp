@@ -6,6 +6,7 @@
 
 #include "caption/edit_box.h"
 #include "export/export_handlers.h"
+#include "export/render_cli.h"
 #include "export/snapshot.h"
 #include "export/test_window.h"
 #include "picture/formats/picture_decoder.h"
@@ -15,17 +16,8 @@ namespace {
 
 using test::TestWindow;
 
-int RunCli(const QStringList& arguments) {
-    QProcess cli;
-    cli.start(QStringLiteral(QC_CLI), QStringList{QStringLiteral("render")} + arguments);
-    if (!cli.waitForFinished(30000)) return -1;
-    return cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1;
-}
-
-QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using test::ReadFile;
+using test::RunCli;
 
 TEST(CliRender, DrawsWhatTheWindowsCopyGivesForTheSameState) {
     QTemporaryDir dir;
