@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QRect>
+#include <QString>
 #include <functional>
+#include <vector>
 
 class QCheckBox;
 class QPushButton;
@@ -23,7 +25,9 @@ struct DragState;
 // its two program-wide records. The shell builds the window and fills this in.
 struct CaptionControls {
     QWidget* window = nullptr;  // holds the pointer during a drag; parent of the font dialog
-    TransLabel* label = nullptr;
+    TransLabel* label = nullptr;  // the current caption: the one the editors show and change
+    // Every caption, in the order added (later stacked above earlier); `label` is one of them.
+    std::vector<TransLabel*> captions;
     CaptionEditor* editor = nullptr;
     QCheckBox* boldCheck = nullptr;
     SliderBar* sizeSlider = nullptr;
@@ -40,6 +44,11 @@ struct CaptionControls {
     DragState* drag = nullptr;
     // The caption's place and size as the window starts: 恢复默认位置 puts it back there.
     QRect home;
+    // The text a new caption starts with.
+    QString startText;
+    // Called for each caption added after the window was built, before it shows: the shell wires
+    // its events as it wired the first.
+    std::function<void(TransLabel*)> captionMade;
     // The picture area in the window's coordinates: a drag keeps part of the text over it.
     std::function<QRect()> pictureArea;
 };
