@@ -24,7 +24,7 @@ struct DragState;
 // What the caption's handlers work on: the caption, the controls that style and size it, and
 // its two program-wide records. The shell builds the window and fills this in.
 struct CaptionControls {
-    QWidget* window = nullptr;  // holds the pointer during a drag; parent of the font dialog
+    QWidget* window = nullptr;    // holds the pointer during a drag; parent of the font dialog
     TransLabel* label = nullptr;  // the current caption: the one the editors show and change
     // Every caption, in the order added (later stacked above earlier); `label` is one of them.
     std::vector<TransLabel*> captions;
@@ -51,6 +51,9 @@ struct CaptionControls {
     std::function<void(TransLabel*)> captionMade;
     // The picture area in the window's coordinates: a drag keeps part of the text over it.
     std::function<QRect()> pictureArea;
+    // The part of the picture the area shows, in the window's coordinates: new captions start
+    // centred on it.
+    std::function<QRect()> pictureOnScreen;
 };
 
 }  // namespace qc

@@ -9,6 +9,7 @@
 #include "caption/caption_menu.h"
 #include "caption/caption_placement.h"
 #include "caption/caption_records.h"
+#include "caption/caption_set.h"
 #include "caption/color_picker.h"
 #include "caption/edit_box.h"
 #include "caption/font_chooser.h"
@@ -137,6 +138,8 @@ void ShowCaptionSizeInEditors(CaptionControls& ui) {
 
 void OnCaptionMenuShown(CaptionControls& ui) {
     ui.menu->showStyle(ui.label->style());
+    // The meme keeps at least one caption.
+    ui.menu->removeAction()->setEnabled(ui.captions.size() > 1);
 }
 
 void OnOutlineToggled(CaptionControls& ui) {
@@ -184,10 +187,15 @@ void OnCaptionHomeRequested(CaptionControls& ui) {
     ShowCaptionSizeInEditors(ui);
 }
 
-void OnCaptionPressed(CaptionControls& ui, int x, int y, int) {
+void OnCaptionPressed(CaptionControls& ui, TransLabel* pressed, int x, int y, int) {
+    // Overlapping boxes are common; the press belongs to the caption whose text it hits.
+    const QPoint at = pressed->pos() + QPoint(x, y);
+    TransLabel* caption = CaptionAt(ui, at);
+    if (!caption) caption = pressed;
+    MakeCaptionCurrent(ui, caption);
     DragState& drag = *ui.drag;
-    drag.pressX = x;
-    drag.pressY = y;
+    drag.pressX = at.x() - caption->x();
+    drag.pressY = at.y() - caption->y();
     ui.window->grabMouse();
     drag.dragging = true;
 }

@@ -2,6 +2,7 @@
 
 namespace qc {
 
+class TransLabel;
 struct CaptionControls;
 
 // Styling of the caption.
@@ -36,9 +37,10 @@ void OnOutlineWidthPicked(CaptionControls& ui, int width);
 void OnShadowToggled(CaptionControls& ui);
 void OnCaptionHomeRequested(CaptionControls& ui);
 
-// Caption dragging. x, y are relative to the caption (press) or to the main window's client
-// area (move, release); keys as ModifierKeys gives them.
-void OnCaptionPressed(CaptionControls& ui, int x, int y, int keys);
+// Caption dragging. x, y are relative to the caption pressed (press) or to the main window's
+// client area (move, release); keys as ModifierKeys gives them. The press picks up the caption
+// whose text is under the pointer (see CaptionAt), which becomes current.
+void OnCaptionPressed(CaptionControls& ui, TransLabel* pressed, int x, int y, int keys);
 void OnWindowMouseMoved(CaptionControls& ui, int x, int y, int keys);
 void OnWindowLeftReleased(CaptionControls& ui, int x, int y, int keys);
 

@@ -4,6 +4,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <algorithm>
 
 #include "caption/caption_style.h"
 #include "caption/edit_box.h"
@@ -32,18 +33,29 @@ CaptionMenu::CaptionMenu(QWidget* window) : QObject(window), m_menu(new QMenu(wi
     m_shadow->setCheckable(true);
     m_menu->addSeparator();
     m_home = m_menu->addAction(QStringLiteral("恢复默认位置"), this, &CaptionMenu::homeRequested);
+    m_menu->addSeparator();
+    m_add = m_menu->addAction(QStringLiteral("添加文字"), this, &CaptionMenu::addRequested);
+    m_add->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
+    // Shown in the menu only: the caption editor's key filter below acts on it.
+    m_add->setShortcutContext(Qt::WidgetShortcut);
+    m_remove = m_menu->addAction(QStringLiteral("删除文字"), this, &CaptionMenu::removeRequested);
     connect(m_menu, &QMenu::aboutToShow, this, &CaptionMenu::aboutToShow);
 }
 
-bool CaptionMenu::bind(TransLabel* caption, CaptionEditor* editor) {
-    if (m_caption || !caption || !editor) return false;
-    m_caption = caption;
+bool CaptionMenu::bind(CaptionEditor* editor) {
+    if (m_editor || !editor) return false;
     m_editor = editor;
-    m_watchedCaption = caption;
     m_watchedEditor = editor;
-    caption->installEventFilter(this);
     editor->installEventFilter(this);
     return true;
+}
+
+void CaptionMenu::watch(TransLabel* caption) {
+    if (!caption) return;
+    // Captions come and go; the ones gone are forgotten as each new one arrives.
+    std::erase_if(m_captions, [](const Watched& w) { return !w.caption; });
+    m_captions.push_back({caption, caption});
+    caption->installEventFilter(this);
 }
 
 QAction* CaptionMenu::widthAction(int width) const {
@@ -64,10 +76,14 @@ void CaptionMenu::popup(const QPoint& globalPosition) {
 }
 
 bool CaptionMenu::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_watchedCaption && event->type() == QEvent::ContextMenu && m_caption) {
+    if (event->type() == QEvent::ContextMenu && watched != m_watchedEditor) {
+        const auto it = std::find_if(m_captions.begin(), m_captions.end(),
+                                     [watched](const Watched& w) { return w.address == watched; });
+        if (it == m_captions.end() || !it->caption) return false;
         auto* request = static_cast<QContextMenuEvent*>(event);
         // Beside the text the click belongs to the picture beneath, and so to its menu.
-        if (!m_caption->textRect().contains(request->pos())) return false;
+        if (!it->caption->textRect().contains(request->pos())) return false;
+        emit captionChosen(it->caption);
         popup(request->globalPos());
         request->accept();
         return true;
@@ -76,6 +92,13 @@ bool CaptionMenu::eventFilter(QObject* watched, QEvent* event) {
     bool asked = false;
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        // Ctrl+Enter, with or without the keypad's modifier: Enter alone breaks the line.
+        if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+            emit addRequested();
+            event->accept();
+            return true;
+        }
         asked = key->key() == Qt::Key_Menu ||
                 (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier);
     } else if (event->type() == QEvent::ContextMenu) {

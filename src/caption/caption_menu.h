@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <array>
+#include <vector>
 
 class QAction;
 class QActionGroup;
@@ -15,9 +16,10 @@ class CaptionEditor;
 class TransLabel;
 struct CaptionStyle;
 
-// The caption's right-click menu: 描边, 描边颜色…, 描边粗细 ▸, 阴影, 恢复默认位置. It opens on a
-// right click over the caption's text (the picture area's menu keeps everything else), and from
-// the keyboard with the menu key or Shift+F10 while the caption editor has the focus.
+// The caption's right-click menu: 描边, 描边颜色…, 描边粗细 ▸, 阴影, 恢复默认位置, 添加文字,
+// 删除文字. It opens on a right click over a caption's text (the picture area's menu keeps
+// everything else), and from the keyboard with the menu key or Shift+F10 while the caption editor
+// has the focus; Ctrl+Enter there asks for a new caption.
 class CaptionMenu : public QObject {
     Q_OBJECT
   public:
@@ -25,9 +27,11 @@ class CaptionMenu : public QObject {
 
     explicit CaptionMenu(QWidget* window);
 
-    // Watches the caption and its editor (binds once). Bind after the picture area's menu, so
-    // that over the text this menu answers first.
-    bool bind(TransLabel* caption, CaptionEditor* editor);
+    // Watches the caption editor (binds once).
+    bool bind(CaptionEditor* editor);
+    // Watches one more caption. Watch after the picture area's menu did, so that over the text
+    // this menu answers first.
+    void watch(TransLabel* caption);
 
     // The items made to say what `style` is: checks on, the width in use ticked.
     void showStyle(const CaptionStyle& style);
@@ -39,6 +43,8 @@ class CaptionMenu : public QObject {
     QAction* widthAction(int width) const;
     QAction* shadowAction() const { return m_shadow; }
     QAction* homeAction() const { return m_home; }
+    QAction* addAction() const { return m_add; }
+    QAction* removeAction() const { return m_remove; }
 
   signals:
     void outlineToggled();
@@ -46,6 +52,10 @@ class CaptionMenu : public QObject {
     void outlineWidthPicked(int width);
     void shadowToggled();
     void homeRequested();
+    void addRequested();
+    void removeRequested();
+    // A right click over this caption's text is opening the menu: the caption it is for.
+    void captionChosen(TransLabel* caption);
     // Emitted by the handler once a colour picked for the outline has been applied.
     void outlineColourApplied();
     void aboutToShow();
@@ -54,11 +64,14 @@ class CaptionMenu : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    QPointer<TransLabel> m_caption;
+    struct Watched {
+        // Compared by address only: the last events arrive while the caption is being destroyed,
+        // when it must not be used as what it was.
+        const QObject* address;
+        QPointer<TransLabel> caption;
+    };
+    std::vector<Watched> m_captions;
     QPointer<CaptionEditor> m_editor;
-    // What the event filter watches, compared by address only: their last events arrive while
-    // they are being destroyed, when they must not be used as what they were.
-    const QObject* m_watchedCaption = nullptr;
     const QObject* m_watchedEditor = nullptr;
     QMenu* m_menu;
     QAction* m_outline;
@@ -66,6 +79,8 @@ class CaptionMenu : public QObject {
     QActionGroup* m_widths;
     QAction* m_shadow;
     QAction* m_home;
+    QAction* m_add;
+    QAction* m_remove;
 };
 
 }  // namespace qc

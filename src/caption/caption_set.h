@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 class QPoint;
 
 namespace qc {
@@ -19,6 +21,10 @@ TransLabel* AddCaption(CaptionControls& ui);
 // Removes the current caption; the one added before it (or else the next) becomes current. Does
 // nothing while only one caption is left: the meme always keeps one.
 void RemoveCurrentCaption(CaptionControls& ui);
+
+// Adds captions as AddCaption does, or removes the last ones, until there are `count` (at least
+// one). Undo uses it before writing every caption back; which one is current is left to it.
+void KeepCaptionCount(CaptionControls& ui, std::size_t count);
 
 // Makes `caption` current: the editors show its text, weight, size, colour and box. Nothing
 // changes when it already is.

@@ -213,15 +213,32 @@ void TransLabel::paintCaption(QPainter& painter) const {
     painter.restore();
 }
 
+void TransLabel::setMarked(bool marked) {
+    if (m_marked == marked) return;
+    m_marked = marked;
+    update();
+}
+
 bool TransLabel::event(QEvent* event) {
     // A label without a description draws in the application font.
     if (event->type() == QEvent::ApplicationFontChange) changed();
+    // The frame shows only while the window is active.
+    if (m_marked &&
+        (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate))
+        update();
     return QWidget::event(event);
 }
 
 void TransLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     paintCaption(painter);
+    if (!m_marked || !isActiveWindow() || width() < 2 || height() < 2) return;
+    // White beneath black dashes, so the frame shows on dark and light pictures alike.
+    const QRect frame = rect().adjusted(0, 0, -1, -1);
+    painter.setPen(QPen(Qt::white, 1));
+    painter.drawRect(frame);
+    painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
+    painter.drawRect(frame);
 }
 
 void TransLabel::resizeEvent(QResizeEvent* event) {

@@ -63,6 +63,11 @@ class TransLabel : public QWidget {
     // and the export both draw through here.
     void paintCaption(QPainter& painter) const;
 
+    // The current one of several captions: the screen frames its box with a thin dashed line
+    // while the window is active. The frame is the widget's alone, so no export ever holds it.
+    bool isMarked() const { return m_marked; }
+    void setMarked(bool marked);
+
   signals:
     // Left button pressed inside the box (not the second press of a double-click);
     // keys: 1 Ctrl, 2 Shift, 4 Alt.
@@ -86,6 +91,7 @@ class TransLabel : public QWidget {
 
     QString m_text;
     CaptionStyle m_style;
+    bool m_marked = false;
 
     // Laid out once per change of text, font, width or alignment, so that a move only repaints.
     mutable bool m_layoutValid = false;

@@ -12,19 +12,25 @@ namespace qc {
 Result<MemeLayers> CaptureMemeLayers(PictureBox* box) {
     QC_TRY(CheckBoxHasArea(box));
     MemeLayers layers{box->size(), box->backgroundColour(), {}, {}};
-    const TransLabel* caption = CaptionOver(box);
-    if (!caption || caption->width() <= 0 || caption->height() <= 0) return layers;
-    // Only the part over the box can show; a caption dragged far out costs nothing.
-    const QRect area = QRect(caption->pos() - box->pos(), caption->size())
-                           .intersected(QRect(QPoint(), box->size()));
+    const std::vector<const TransLabel*> captions = CaptionsOver(box);
+    // One layer over every caption; only the parts over the box can show, so a caption dragged
+    // far out costs nothing.
+    QRect area;
+    for (const TransLabel* caption : captions)
+        area |= QRect(caption->pos() - box->pos(), caption->size());
+    area &= QRect(QPoint(), box->size());
     if (area.isEmpty()) return layers;
     QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
     if (image.isNull()) return Fail(ErrorKind::OutOfMemory, "no memory for the caption");
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
-        painter.translate(caption->pos() - box->pos() - area.topLeft());
-        caption->paintCaption(painter);
+        for (const TransLabel* caption : captions) {
+            painter.save();
+            painter.translate(caption->pos() - box->pos() - area.topLeft());
+            caption->paintCaption(painter);
+            painter.restore();
+        }
     }
     layers.caption = std::move(image);
     layers.captionAt = area.topLeft();

@@ -14,12 +14,12 @@ namespace {
 // whatever overlaps the box on screen, and the picture too where the window does not show it.
 void PaintBoxAndCaption(PictureBox* box, QPainter& painter) {
     box->paintPicture(painter, box->rect());
-    const TransLabel* caption = CaptionOver(box);
-    if (!caption) return;
-    painter.save();
-    painter.translate(caption->pos() - box->pos());
-    caption->paintCaption(painter);
-    painter.restore();
+    for (const TransLabel* caption : CaptionsOver(box)) {
+        painter.save();
+        painter.translate(caption->pos() - box->pos());
+        caption->paintCaption(painter);
+        painter.restore();
+    }
 }
 
 Result<Bitmap> StretchTo(const Bitmap& captured, int width, int height) {
@@ -35,12 +35,16 @@ Result<Bitmap> StretchTo(const Bitmap& captured, int width, int height) {
 
 }  // namespace
 
-const TransLabel* CaptionOver(const QWidget* box) {
+std::vector<const TransLabel*> CaptionsOver(const QWidget* box) {
+    std::vector<const TransLabel*> captions;
     const QWidget* parent = box->parentWidget();
-    if (!parent) return nullptr;
-    for (const TransLabel* label : parent->findChildren<TransLabel*>(Qt::FindDirectChildrenOnly))
-        if (label->isVisibleTo(parent)) return label;
-    return nullptr;
+    if (!parent) return captions;
+    // A parent's children list in stacking order, so later captions are drawn above earlier.
+    for (const QObject* child : parent->children()) {
+        const auto* label = qobject_cast<const TransLabel*>(child);
+        if (label && label->isVisibleTo(parent)) captions.push_back(label);
+    }
+    return captions;
 }
 
 Result<void> CheckBoxHasArea(const PictureBox* box) {

@@ -13,8 +13,8 @@ namespace qc {
 class PictureBox;
 class TransLabel;
 
-// The caption label that lies over the box, if any: the only control that is part of a meme.
-const TransLabel* CaptionOver(const QWidget* box);
+// The captions that lie over the box, lowest first: the only controls that are part of a meme.
+std::vector<const TransLabel*> CaptionsOver(const QWidget* box);
 // Fails unless there is a box with an area to export.
 Result<void> CheckBoxHasArea(const PictureBox* box);
 

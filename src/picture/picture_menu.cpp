@@ -56,6 +56,10 @@ bool PictureMenu::bind(QWidget* area) {
     return true;
 }
 
+void PictureMenu::watch(QWidget* control) {
+    if (control) control->installEventFilter(this);
+}
+
 bool PictureMenu::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (event->type() != QEvent::ContextMenu || !m_area || !m_window || !widget ||

@@ -26,6 +26,9 @@ class PictureMenu : public QObject {
 
     // The menu opens over this widget's area (binds once).
     bool bind(QWidget* area);
+    // Watches a control added to the window after binding, which keeps its right clicks from
+    // the window as the caption does.
+    void watch(QWidget* control);
 
     QMenu* menu() const { return m_menu; }
     QAction* openAction() const { return m_open; }

@@ -178,9 +178,9 @@ void BuildControls(QWidget* window, WindowParts& parts) {
             widget->raise();
     }
 
-    // The picture and the caption show only inside the picture area's frame.
+    // The picture shows only inside the picture area's frame; so do the captions, as they are
+    // wired.
     new PictureAreaClip(parts.picture.box, parts.pictureGroup);
-    new PictureAreaClip(parts.caption.label, parts.pictureGroup);
 }
 
 }  // namespace qc

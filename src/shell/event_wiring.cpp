@@ -1,11 +1,14 @@
 #include "shell/event_wiring.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QMenu>
 #include <QPushButton>
 
 #include "caption/caption_handlers.h"
 #include "caption/caption_menu.h"
 #include "caption/caption_placement.h"
+#include "caption/caption_set.h"
 #include "caption/color_picker.h"
 #include "caption/edit_box.h"
 #include "caption/font_description.h"
@@ -53,6 +56,43 @@ QRect CaptionHome() {
     return {};
 }
 
+// A caption, the first or one added later, wired the one way: shown only inside the picture
+// area, picked up by a press, and answering both right-click menus.
+void WireCaption(WindowParts& ui, TransLabel* label) {
+    CaptionControls& c = ui.caption;
+    MemeHistory& h = *ui.history;
+    new PictureAreaClip(label, ui.pictureGroup);
+    // Choosing a caption changes no meme: undo passes over it.
+    On(label, &TransLabel::leftButtonPressed, [&c, &h, label](int x, int y, int keys) {
+        OnCaptionPressed(c, label, x, y, keys);
+        h.settle();
+    });
+    // The picture area's menu first, so that over the text the caption's menu answers first.
+    ui.picture.menu->watch(label);
+    c.menu->watch(label);
+}
+
+// 添加文字 and 删除文字 in the picture area's menu too, where a user looks with no caption in
+// reach.
+void AddCaptionItemsToPictureMenu(WindowParts& ui) {
+    CaptionControls& c = ui.caption;
+    MemeHistory& h = *ui.history;
+    QMenu* menu = ui.picture.menu->menu();
+    menu->addSeparator();
+    QAction* add = menu->addAction(QStringLiteral("添加文字"));
+    QAction* remove = menu->addAction(QStringLiteral("删除文字"));
+    On(add, &QAction::triggered, [&c, &h] {
+        AddCaption(c);
+        h.record();
+    });
+    On(remove, &QAction::triggered, [&c, &h] {
+        RemoveCurrentCaption(c);
+        h.record();
+    });
+    QObject::connect(ui.picture.menu, &PictureMenu::aboutToShow, remove,
+                     [&c, remove] { remove->setEnabled(c.captions.size() > 1); });
+}
+
 }  // namespace
 
 void HandOutParts(WindowParts& ui, QWidget& window, ProgramState& state) {
@@ -62,9 +102,9 @@ void HandOutParts(WindowParts& ui, QWidget& window, ProgramState& state) {
     picture.menu = new PictureMenu(&window);
     picture.home = picture.box->pos();
     picture.pictureArea = area;
-    // A new picture brings the caption onto it, so no export goes out without its caption.
+    // A new picture brings the captions onto it, so no export goes out without them.
     picture.pictureShown = [&ui](const QRect& shown) {
-        BringCaptionOntoPicture(*ui.caption.label, shown);
+        for (TransLabel* caption : ui.caption.captions) BringCaptionOntoPicture(*caption, shown);
     };
     CaptionControls& caption = ui.caption;
     caption.window = &window;
@@ -73,6 +113,11 @@ void HandOutParts(WindowParts& ui, QWidget& window, ProgramState& state) {
     caption.pictureArea = area;
     caption.menu = new CaptionMenu(&window);
     caption.home = CaptionHome();
+    caption.startText = caption.label->captionText();
+    caption.captions = {caption.label};
+    caption.pictureOnScreen = [&ui] {
+        return ui.picture.box->geometry().intersected(PictureArea(ui));
+    };
     ui.exports.box = picture.box;
     ui.history = new MemeHistory(ui, &window);
 }
@@ -83,9 +128,9 @@ void WireEvents(WindowParts& ui) {
     ExportControls& e = ui.exports;
     MemeHistory& h = *ui.history;
     // The main window's mouse moved and left released events come from MainWindow itself; the
-    // release ends a drag and records it as one undo step.
-    On(c.label, &TransLabel::leftButtonPressed,
-       [&c](int x, int y, int keys) { OnCaptionPressed(c, x, y, keys); });
+    // release ends a drag and records it as one undo step. Presses come from each caption, wired
+    // as it is made.
+    c.captionMade = [&ui](TransLabel* label) { WireCaption(ui, label); };
     // Only the user selects: the program never writes the list's selection. Whatever was
     // selected, the copy and save buttons lose their outcome texts.
     On(p.templateList, &ListBox::itemSelectedEvent, [&p, &e, &h] {
@@ -141,6 +186,19 @@ void WireEvents(WindowParts& ui) {
     });
     On(c.menu, &CaptionMenu::shadowToggled, Run(c, OnShadowToggled, h));
     On(c.menu, &CaptionMenu::homeRequested, Run(c, OnCaptionHomeRequested, h));
+    On(c.menu, &CaptionMenu::addRequested, [&c, &h] {
+        AddCaption(c);
+        h.record();
+    });
+    On(c.menu, &CaptionMenu::removeRequested, [&c, &h] {
+        RemoveCurrentCaption(c);
+        h.record();
+    });
+    On(c.menu, &CaptionMenu::captionChosen, [&c, &h](TransLabel* label) {
+        MakeCaptionCurrent(c, label);
+        h.settle();
+    });
+    AddCaptionItemsToPictureMenu(ui);
     On(e.copyButton, &QPushButton::clicked, [&e] { OnCopyClicked(e); });
     On(e.saveButton, &QPushButton::clicked, [&e] { OnSaveClicked(e); });
 }
@@ -149,8 +207,8 @@ void InitialiseWindow(WindowParts& ui) {
     // A file dropped anywhere over the picture area goes to the picture box.
     ui.picture.dropTarget->bind(ui.pictureGroup);
     ui.picture.menu->bind(ui.pictureGroup);
-    // After the picture area's menu, so that over the caption's text the caption's answers first.
-    ui.caption.menu->bind(ui.caption.label, ui.caption.editor);
+    ui.caption.menu->bind(ui.caption.editor);
+    WireCaption(ui, ui.caption.label);
     ShowCaptionSizeInEditors(ui.caption);
     // The size slider starts on the caption's size (12 points: 88), so its first step up is 13.
     const auto& font = ui.caption.label->fontDescription();

@@ -37,6 +37,9 @@ MainWindow::MainWindow(ProgramState& state, QWidget* parent)
 
 MainWindow::~MainWindow() {
     qApp->removeEventFilter(this);
+    // The handlers work on m_parts, which goes before the controls do; closing the window still
+    // makes controls signal (an edit box losing the focus confirms its text), and none may run.
+    for (QObject* control : findChildren<QObject*>()) control->blockSignals(true);
 }
 
 void MainWindow::centreOnScreen() {

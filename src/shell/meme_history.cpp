@@ -12,11 +12,8 @@ namespace qc {
 
 class MemeStep : public QUndoCommand {
   public:
-    MemeStep(MemeHistory& history, MemeState before, MemeState after, MemeHistory::Gesture gesture)
-        : m_history(history),
-          m_before(std::move(before)),
-          m_after(std::move(after)),
-          m_id(int(gesture)) {}
+    MemeStep(MemeHistory& history, MemeState before, MemeState after, int id)
+        : m_history(history), m_before(std::move(before)), m_after(std::move(after)), m_id(id) {}
 
     void undo() override { m_history.apply(m_before); }
     void redo() override {
@@ -68,12 +65,20 @@ void MemeHistory::record(Gesture gesture) {
     if (m_applying) return;
     MemeState now = CaptureMeme(m_ui);
     if (now == m_last) return;
-    m_stack.push(new MemeStep(*this, m_last, now, gesture));
+    // Each run gets its own ids, so typing into one caption, then another, is two steps.
+    const int id = gesture == Gesture::None ? -1 : int(gesture) + 2 * m_run;
+    m_stack.push(new MemeStep(*this, m_last, now, id));
     m_last = std::move(now);
 }
 
 void MemeHistory::recordSlider(const SliderBar& slider) {
     if (!slider.isSliderDown()) record();
+}
+
+void MemeHistory::settle() {
+    if (m_applying) return;
+    m_last = CaptureMeme(m_ui);
+    ++m_run;
 }
 
 void MemeHistory::undo() {

@@ -33,6 +33,9 @@ class MemeHistory : public QObject {
     void record(Gesture gesture = Gesture::None);
     // Records after a slider movement, unless its thumb is still held: a drag is one step.
     void recordSlider(const SliderBar& slider);
+    // Takes the meme as it stands without a step, after a change that is no edit (another
+    // caption made current); the next step never merges with the one before it.
+    void settle();
 
     void undo();
     void redo();
@@ -46,6 +49,8 @@ class MemeHistory : public QObject {
     QUndoStack m_stack;
     MemeState m_last;
     bool m_applying = false;
+    // Bumped by settle(): steps merge only within one run of the same gesture.
+    int m_run = 0;
 };
 
 }  // namespace qc

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QSignalBlocker>
 
+#include "caption/caption_set.h"
 #include "caption/color_picker.h"
 #include "caption/edit_box.h"
 #include "caption/slider_bar.h"
@@ -16,11 +17,11 @@ namespace qc {
 bool MemeState::operator==(const MemeState& o) const {
     return picture.sameAs(o.picture) && box == o.box && templateRow == o.templateRow &&
            widthReadout == o.widthReadout && heightReadout == o.heightReadout &&
-           caption == o.caption && text == o.text && editorText == o.editorText &&
-           style == o.style && font == o.font && boldChecked == o.boldChecked &&
-           pickerColour == o.pickerColour && sizePosition == o.sizePosition &&
-           widthPosition == o.widthPosition && heightPosition == o.heightPosition &&
-           widthText == o.widthText && heightText == o.heightText;
+           captions == o.captions && current == o.current && editorText == o.editorText &&
+           font == o.font && boldChecked == o.boldChecked && pickerColour == o.pickerColour &&
+           sizePosition == o.sizePosition && widthPosition == o.widthPosition &&
+           heightPosition == o.heightPosition && widthText == o.widthText &&
+           heightText == o.heightText;
 }
 
 MemeState CaptureMeme(WindowParts& ui) {
@@ -32,10 +33,12 @@ MemeState CaptureMeme(WindowParts& ui) {
     s.templateRow = p.templateList->selectedRow();
     s.widthReadout = p.widthReadout->text();
     s.heightReadout = p.heightReadout->text();
-    s.caption = c.label->geometry();
-    s.text = c.label->captionText();
+    for (std::size_t i = 0; i < c.captions.size(); ++i) {
+        const TransLabel& label = *c.captions[i];
+        s.captions.push_back({label.geometry(), label.captionText(), label.style()});
+        if (&label == c.label) s.current = i;
+    }
     s.editorText = c.editor->captionText();
-    s.style = c.label->style();
     s.font = *c.font;
     s.boldChecked = c.boldCheck->isChecked();
     s.pickerColour = c.colorPicker->colour();
@@ -71,13 +74,20 @@ void ApplyMeme(WindowParts& ui, const MemeState& s) {
     p.heightReadout->setText(s.heightReadout);
     ShowTemplateRow(*p.templateList, s.templateRow);
 
-    TransLabel& label = *c.label;
-    label.setStyle(s.style);
-    label.setCaptionText(s.text);
-    label.setCaptionLeft(s.caption.left());
-    label.setCaptionTop(s.caption.top());
-    label.setCaptionWidth(s.caption.width());
-    label.setCaptionHeight(s.caption.height());
+    // Captions are alike but for what they hold, so the ones kept are simply rewritten in order.
+    KeepCaptionCount(c, s.captions.size());
+    for (std::size_t i = 0; i < s.captions.size(); ++i) {
+        const MemeState::Caption& saved = s.captions[i];
+        TransLabel& label = *c.captions[i];
+        label.setStyle(saved.style);
+        label.setCaptionText(saved.text);
+        label.setCaptionLeft(saved.geometry.left());
+        label.setCaptionTop(saved.geometry.top());
+        label.setCaptionWidth(saved.geometry.width());
+        label.setCaptionHeight(saved.geometry.height());
+    }
+    c.label = c.captions[std::min(s.current, c.captions.size() - 1)];
+    MarkCurrentCaption(c);
     // Only a real change: rewriting the editor would empty its own undo for nothing.
     if (c.editor->captionText() != s.editorText) {
         const QSignalBlocker quiet(c.editor);

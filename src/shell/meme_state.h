@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QRect>
 #include <QString>
+#include <vector>
 
 #include "caption/caption_records.h"
 #include "caption/caption_style.h"
@@ -22,11 +23,18 @@ struct MemeState {
     QString widthReadout;
     QString heightReadout;
 
-    QRect caption;
-    QString text;
-    QString
-        editorText;  // the window starts with the editor and the caption saying different things
-    CaptionStyle style;
+    // One caption's own part of the meme.
+    struct Caption {
+        QRect geometry;
+        QString text;
+        CaptionStyle style;
+        bool operator==(const Caption&) const = default;
+    };
+    std::vector<Caption> captions;  // in the order added
+    std::size_t current = 0;        // the caption the editors show
+
+    // The window starts with the editor and the caption saying different things.
+    QString editorText;
     CaptionFont font;
     bool boldChecked = false;
     QColor pickerColour;

@@ -194,7 +194,7 @@ void ExpectTextHeldOver(const TransLabel& caption, const QRect& area, int by) {
 
 TEST_F(CaptionHandlers, DragFollowsThePointerFromThePressOffsetAndKeepsTheTextOnScreen) {
     caption.setGeometry(32, 216, 336, 168);
-    OnCaptionPressed(ui.caption, 10, 8, 2);
+    OnCaptionPressed(ui.caption, &caption, 10, 8, 2);
     EXPECT_TRUE(state.dragState.dragging);
     EXPECT_EQ(QWidget::mouseGrabber(), &window);
 
