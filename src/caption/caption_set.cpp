@@ -43,6 +43,27 @@ void ShowCurrentInEditors(CaptionControls& ui) {
     ShowCaptionSizeInEditors(ui);
 }
 
+// Where a new caption goes: its text centred on the part of the picture the area shows, where the
+// user is looking; moved down (or else up) a line at a time if that would cover another caption's
+// text, as long as it stays on the picture.
+QPoint FreePlaceNear(const CaptionControls& ui, const TransLabel& caption, const QRect& picture) {
+    const QRect text = caption.textRect().isEmpty() ? caption.rect() : caption.textRect();
+    const QRect centred(picture.center() - QRect(QPoint(), text.size()).center(), text.size());
+    const auto free = [&](const QRect& place) {
+        return std::none_of(ui.captions.begin(), ui.captions.end(), [&](const TransLabel* other) {
+            return other != &caption && other->isVisible() &&
+                   CaptionTextPlace(*other).intersects(place);
+        });
+    };
+    const int step = text.height() + 4;
+    for (int direction : {1, -1}) {
+        for (QRect place = centred; picture.contains(place); place.translate(0, direction * step)) {
+            if (free(place)) return place.topLeft() - text.topLeft();
+        }
+    }
+    return centred.topLeft() - text.topLeft();
+}
+
 }  // namespace
 
 TransLabel* AddCaption(CaptionControls& ui) {
@@ -55,12 +76,9 @@ TransLabel* AddCaption(CaptionControls& ui) {
     ui.captions.push_back(caption);
     if (ui.captionMade) ui.captionMade(caption);
 
-    // Centred on the part of the picture the area shows, where the user is looking.
     QRect picture = ui.pictureOnScreen ? ui.pictureOnScreen() : QRect();
     if (picture.isEmpty() && ui.pictureArea) picture = ui.pictureArea();
-    const QRect text = caption->textRect().isEmpty() ? caption->rect() : caption->textRect();
-    const QPoint centre = picture.center() - QRect(QPoint(), text.size()).center();
-    caption->move(centre - text.topLeft());
+    caption->move(FreePlaceNear(ui, *caption, picture));
     caption->show();
     MakeCaptionCurrent(ui, caption);
     return caption;

@@ -13,8 +13,9 @@ struct CaptionControls;
 // is also how they stack (later above earlier) and how every export draws them; `ui.label` is the
 // current one, the caption every editor shows and changes.
 
-// A new caption centred on the picture, with the start text and the current caption's style and
-// size, stacked above the others; it becomes the current caption. The shell's `captionMade` wires
+// A new caption centred on the picture (or the nearest line below or above where it covers no
+// other caption's text), with the start text and the current caption's style and size, stacked
+// above the others; it becomes the current caption. The shell's `captionMade` wires
 // it before it is shown.
 TransLabel* AddCaption(CaptionControls& ui);
 
