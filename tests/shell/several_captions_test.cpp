@@ -145,6 +145,20 @@ TEST_F(SeveralCaptions, EachCaptionKeepsItsOwnStyleInEveryExport) {
     EXPECT_EQ(frameLine(out), 0);
 }
 
+TEST(NewCaptions, LandOnThePictureAndCoverNoOtherCaptionsText) {
+    TestWindow w;
+    CaptionControls& c = w.ui().caption;
+    for (int i = 0; i < 3; ++i) c.menu->addAction()->trigger();
+    const QRect picture = w.box()->geometry();
+    for (std::size_t i = 0; i < c.captions.size(); ++i) {
+        EXPECT_TRUE(picture.contains(CaptionTextPlace(*c.captions[i]))) << i;
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_FALSE(
+                CaptionTextPlace(*c.captions[i]).intersects(CaptionTextPlace(*c.captions[j])))
+                << i << " covers " << j;
+    }
+}
+
 TEST_F(SeveralCaptions, ClickingACaptionMakesItTheOneTheEditorsChange) {
     TransLabel& first = *c.label;
     TransLabel& second = addBlueOutlinedSecond();
