@@ -59,7 +59,8 @@ TEST(CliUsage, HelpIsAnOptionNotAValue) {
     const auto caption = ParseRenderOptions({"--caption", "--help", "-o", "x.png"});
     ASSERT_TRUE(caption) << caption.error();
     EXPECT_FALSE(caption->help);
-    EXPECT_EQ(caption->caption, "--help");
+    ASSERT_EQ(caption->captions.size(), 1u);
+    EXPECT_EQ(caption->captions[0].text, "--help");
 }
 
 // Every command and option a user can read in --help is in the man page too.
