@@ -11,6 +11,7 @@
 #include "export/snapshot.h"
 #include "export/test_window.h"
 #include "picture/formats/picture_decoder.h"
+#include "picture/picture_handlers.h"
 
 namespace qc {
 namespace {
@@ -142,21 +143,35 @@ TEST(CliRender, EachCaptionKeepsItsOwnColourAndPlace) {
         << blues.x() << "," << blues.y();
 }
 
+// The template as the window shows it zoomed, with its caption emptied: the picture alone.
+QImage BareTemplate(int row, int zoomSteps) {
+    TestWindow w;
+    w.selectTemplate(row);
+    for (int i = 0; i < zoomSteps; ++i) OnZoomIn(w.ui().picture);
+    w.ui().caption.editor->writeText(QString());
+    auto pixels = CaptureBoxPixels(w.box());
+    if (!pixels) return {};
+    QImage image(pixels->width(), pixels->height(), QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, pixels->row(y)[x] | 0xFF000000);
+    return image;
+}
+
 // --top and --bottom on the picture as zoomed: white text ringed in black, centred, only in the
-// top and bottom fifths; every other row is the picture without any caption, so nothing of the
-// window's start caption shows either.
+// top and bottom fifths; every other row is the bare picture, so nothing of the window's start
+// caption shows either.
 TEST(CliRender, TopAndBottomCaptionsStayInTheEdgeFifths) {
     QTemporaryDir dir;
     const QString classic = dir.filePath(QStringLiteral("classic.png"));
-    const QString bare = dir.filePath(QStringLiteral("bare.png"));
-    for (const char* zoom : {"0", "3"}) {
+    // Zoomed past 500 pixels, wider than the width slider reaches.
+    for (const int zoom : {0, 15}) {
         SCOPED_TRACE(zoom);
-        ASSERT_EQ(RunCli({"--template", "3", "--zoom", zoom, "--top", QStringLiteral("上面"),
-                          "--bottom", QStringLiteral("下面"), "--outline", "#000000", "--color",
-                          "#FFFFFF", "-o", classic}),
+        ASSERT_EQ(RunCli({"--template", "3", "--zoom", QString::number(zoom), "--top",
+                          QStringLiteral("上面"), "--bottom", QStringLiteral("下面"), "--outline",
+                          "#000000", "--color", "#FFFFFF", "-o", classic}),
                   0);
-        ASSERT_EQ(RunCli({"--template", "3", "--zoom", zoom, "--caption", "", "-o", bare}), 0);
-        const QImage drawn = ReadImage(classic), plain = ReadImage(bare);
+        const QImage drawn = ReadImage(classic), plain = BareTemplate(3, zoom);
         ASSERT_FALSE(drawn.isNull());
         ASSERT_EQ(drawn.size(), plain.size());
         const int fifth = drawn.height() / 5;
