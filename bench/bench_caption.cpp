@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QWindow>
 
+#include "caption/caption_controls.h"
+#include "caption/caption_set.h"
 #include "caption/caption_style.h"
 #include "caption/trans_label.h"
 #include "picture/picture_box.h"
@@ -95,6 +97,61 @@ void BM_OutlinedCaptionMoveOverPicture(benchmark::State& state) {
     CaptionMoveOverPicture(state, outlined);
 }
 BENCHMARK(BM_OutlinedCaptionMoveOverPicture)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+// One of ten captions dragged over a 3000 × 3000 picture shown at its own size, as a dropped photo
+// is: the others lie about the picture in overlapping rows, half of them outlined. A move must
+// repaint only what lies under the moved caption's old and new boxes.
+void BM_OneOfTenCaptionsMoves(benchmark::State& state) {
+    App();
+    ProgramState program;
+    MainWindow window(program);
+    WindowParts& ui = window.parts();
+    DecodedPicture picture;
+    picture.kind = PictureKind::Bmp;
+    picture.image = LargeGradient(3000, 3000);
+    ui.picture.box->assignDecoded(QByteArray(), std::move(picture));
+    ui.picture.box->setBoxWidth(3000);
+    ui.picture.box->setBoxHeight(3000);
+    window.show();
+    while (!window.windowHandle()->isExposed()) QApplication::processEvents();
+
+    CaptionControls& c = ui.caption;
+    while (c.captions.size() < 10) AddCaption(c);
+    PaintCounter otherRepaints;
+    for (std::size_t i = 0; i < c.captions.size(); ++i) {
+        TransLabel& caption = *c.captions[i];
+        caption.setGeometry(10 + int(i % 3) * 100, 20 + int(i / 3) * 50, 140, 60);
+        caption.setCaptionText(QStringLiteral("文字 %1").arg(i));
+        if (i % 2) {
+            CaptionStyle outlined = caption.style();
+            outlined.outline = true;
+            caption.setStyle(outlined);
+        }
+        if (&caption != c.label) caption.installEventFilter(&otherRepaints);
+    }
+    PaintCounter pictureRepaints;
+    ui.picture.box->installEventFilter(&pictureRepaints);
+    window.repaint();
+    otherRepaints.count = 0;
+    pictureRepaints.count = 0;
+
+    TransLabel& moved = *c.label;
+    int step = 0;
+    for (auto _ : state) {
+        const int dx = (step++ & 1) ? 3 : -3;
+        moved.setCaptionLeft(moved.x() + dx);
+        moved.setCaptionTop(moved.y() - dx);
+        moved.repaint();
+    }
+    state.counters["pictureRepaintsPerMove"] =
+        benchmark::Counter(double(pictureRepaints.count), benchmark::Counter::kAvgIterations);
+    state.counters["otherCaptionRepaintsPerMove"] =
+        benchmark::Counter(double(otherRepaints.count), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_OneOfTenCaptionsMoves)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);

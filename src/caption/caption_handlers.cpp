@@ -130,10 +130,12 @@ void OnCaptionHeightEdited(CaptionControls& ui) {
 }
 
 void ShowCaptionSizeInEditors(CaptionControls& ui) {
+    // Shown, never applied: a caption wider than the slider reaches (a script's full-width one)
+    // keeps its size until the user changes it.
+    ui.widthSlider->setPosition(ui.label->width());
     ui.widthEdit->writeText(NumberText(ui.label->width()));
-    OnCaptionWidthEdited(ui);
+    ui.heightSlider->setPosition(ui.label->height());
     ui.heightEdit->writeText(NumberText(ui.label->height()));
-    OnCaptionHeightEdited(ui);
 }
 
 void OnCaptionMenuShown(CaptionControls& ui) {

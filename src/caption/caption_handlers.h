@@ -25,7 +25,8 @@ void ShowFontSizeOnSlider(CaptionControls& ui, int points);
 // The size slider put on `points` and applied, as a user moving it there would.
 void SetCaptionPoints(CaptionControls& ui, int points);
 
-// The size editors and their sliders put on the caption's own size, so all three agree.
+// The size editors and their sliders put on the current caption's own size, without applying
+// them to it.
 void ShowCaptionSizeInEditors(CaptionControls& ui);
 
 // The caption menu. The outline colour is picked in the palette pop-up, so it applies after the
