@@ -5,6 +5,7 @@
 #include <QSignalBlocker>
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "base/file_reading.h"
 #include "base/save_file.h"
 #include "caption/caption_handlers.h"
+#include "caption/caption_set.h"
 #include "caption/caption_style.h"
 #include "caption/color_picker.h"
 #include "caption/edit_box.h"
@@ -115,19 +117,10 @@ void ApplyFace(CaptionControls& ui, const std::string& face) {
     ui.label->setFontDescription(DescriptionFromCaptionFont(font, ScreenDotsPerInch()));
 }
 
-// Every option goes through the handler the matching user action runs.
-void Apply(WindowParts& ui, const RenderOptions& o) {
-    PictureControls& picture = ui.picture;
-    CaptionControls& caption = ui.caption;
-    if (o.templateIndex) {
-        {
-            const QSignalBlocker quiet(picture.templateList);
-            picture.templateList->setCurrentRow(*o.templateIndex);
-        }
-        OnTemplateSelected(picture);
-    }
-    if (o.picturePath) OnFileReceived(picture, {QString::fromStdString(*o.picturePath)});
-    if (o.caption) caption.editor->writeText(QString::fromStdString(*o.caption));
+// The look goes on the current caption through the handlers the controls run, in one fixed order,
+// so a command line with one caption draws exactly as it always has. A caption on an edge of the
+// picture keeps its place: `--box` and `--at` leave it alone.
+void ApplyLook(CaptionControls& caption, const CaptionLook& o, bool onEdge) {
     if (o.face) ApplyFace(caption, *o.face);
     if (o.bold) {
         caption.boldCheck->setChecked(*o.bold);
@@ -146,6 +139,7 @@ void Apply(WindowParts& ui, const RenderOptions& o) {
         style.shadow = o.shadow;
         caption.label->setStyle(style);
     }
+    if (onEdge) return;
     if (o.boxWidth) {
         caption.widthSlider->setPosition(*o.boxWidth);
         OnCaptionWidthSliderMoved(caption);
@@ -156,8 +150,65 @@ void Apply(WindowParts& ui, const RenderOptions& o) {
         caption.label->setCaptionLeft(*o.left);
         caption.label->setCaptionTop(*o.top);
     }
+}
+
+// The picture box in the caption's coordinates (they share a parent in the window).
+QRect PictureUnder(const PictureBox& box, const TransLabel& caption) {
+    const QWidget* parent = caption.parentWidget();
+    if (!parent || box.parentWidget() == parent) return box.geometry();
+    return QRect(parent->mapFromGlobal(box.mapToGlobal(QPoint(0, 0))), box.size());
+}
+
+// --top and --bottom: as wide as the picture and a fifth of its height, flush with its top or
+// bottom edge. The box is set on the caption itself, as the width slider stops at 500 pixels.
+void PlaceOnEdge(TransLabel& caption, const QRect& picture, CaptionPlace place) {
+    const int height = std::max(1, picture.height() / 5);
+    caption.setCaptionLeft(picture.left());
+    caption.setCaptionTop(place == CaptionPlace::Top ? picture.top()
+                                                     : picture.top() + picture.height() - height);
+    caption.setCaptionWidth(picture.width());
+    caption.setCaptionHeight(height);
+    caption.setHorizontalAlignment(1);
+}
+
+// Every option goes through the handler the matching user action runs, caption by caption.
+Result<void> Apply(WindowParts& ui, const RenderOptions& o) {
+    PictureControls& picture = ui.picture;
+    CaptionControls& caption = ui.caption;
+    if (o.templateIndex) {
+        {
+            const QSignalBlocker quiet(picture.templateList);
+            picture.templateList->setCurrentRow(*o.templateIndex);
+        }
+        OnTemplateSelected(picture);
+    }
+    if (o.picturePath) OnFileReceived(picture, {QString::fromStdString(*o.picturePath)});
+    // Zoomed before any caption is placed, so captions fit the picture as it is finally shown;
+    // zooming moves no caption.
     for (int i = 0; i < o.zoomSteps; ++i) OnZoomIn(picture);
     for (int i = 0; i > o.zoomSteps; --i) OnZoomOut(picture);
+    if (o.captions.empty()) {
+        ApplyLook(caption, o.shared, false);
+        return {};
+    }
+    // All are made before any is styled: a new caption copies the look of the current one, which
+    // is then still the window's own as it starts.
+    std::vector<TransLabel*> labels = {caption.label};
+    while (labels.size() < o.captions.size()) {
+        TransLabel* added = AddCaption(caption);
+        if (!added)
+            return Fail("caption " + std::to_string(labels.size() + 1) + " could not be added");
+        labels.push_back(added);
+    }
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        const CaptionRequest& request = o.captions[i];
+        MakeCaptionCurrent(caption, labels[i]);
+        const bool onEdge = request.place != CaptionPlace::Given;
+        if (onEdge) PlaceOnEdge(*labels[i], PictureUnder(*picture.box, *labels[i]), request.place);
+        caption.editor->writeText(QString::fromStdString(request.text));
+        ApplyLook(caption, CombinedLook(o.shared, request.own), onEdge);
+    }
+    return {};
 }
 
 Result<std::vector<std::uint8_t>> Encode(const Bitmap& pixels, const std::string& output) {
@@ -179,8 +230,36 @@ Result<void> CheckPicture(const std::string& path) {
 
 }  // namespace
 
+CaptionLook CombinedLook(const CaptionLook& shared, const CaptionLook& own) {
+    CaptionLook look = own;
+    if (!look.colour) look.colour = shared.colour;
+    if (!look.points) look.points = shared.points;
+    if (!look.bold) look.bold = shared.bold;
+    if (!look.face) look.face = shared.face;
+    if (!look.outline) look.outline = shared.outline;
+    if (!look.outlineWidth) look.outlineWidth = shared.outlineWidth;
+    look.shadow = own.shadow || shared.shadow;
+    if (!look.boxWidth) {
+        look.boxWidth = shared.boxWidth;
+        look.boxHeight = shared.boxHeight;
+    }
+    if (!look.left) {
+        look.left = shared.left;
+        look.top = shared.top;
+    }
+    return look;
+}
+
 Result<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args) {
     RenderOptions o;
+    // Styling options belong to the --caption right before them. Before any, or after --top or
+    // --bottom, they are shared, so `--color X --caption T` and `--caption T --color X` still
+    // mean the same.
+    constexpr std::size_t kShared = SIZE_MAX;
+    std::size_t owner = kShared;
+    const auto look = [&]() -> CaptionLook& {
+        return owner == kShared ? o.shared : o.captions[owner].own;
+    };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& option = args[i];
         if (option == "--help" || option == "-h") {
@@ -188,16 +267,17 @@ Result<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args) {
             return o;
         }
         if (option == "--bold" || option == "--no-bold") {
-            o.bold = option == "--bold";
+            look().bold = option == "--bold";
             continue;
         }
         if (option == "--shadow") {
-            o.shadow = true;
+            look().shadow = true;
             continue;
         }
         static constexpr std::string_view kTaking[] = {
-            "--template", "--picture", "--caption", "--color",   "--size",          "--font",
-            "--box",      "--at",      "--zoom",    "--outline", "--outline-width", "-o"};
+            "--template", "--picture", "--caption",       "--top", "--bottom",
+            "--color",    "--size",    "--font",          "--box", "--at",
+            "--zoom",     "--outline", "--outline-width", "-o"};
         if (std::find(std::begin(kTaking), std::end(kTaking), option) == std::end(kTaking))
             return Fail("unknown option '" + option + "'");
         if (i + 1 >= args.size()) return Bad(option, "needs a value");
@@ -212,39 +292,44 @@ Result<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args) {
             if (value.empty()) return Bad(option, "needs a file");
             o.picturePath = value;
         } else if (option == "--caption") {
-            o.caption = value;
+            o.captions.push_back({CaptionPlace::Given, value, {}});
+            owner = o.captions.size() - 1;
+        } else if (option == "--top" || option == "--bottom") {
+            o.captions.push_back(
+                {option == "--top" ? CaptionPlace::Top : CaptionPlace::Bottom, value, {}});
+            owner = kShared;
         } else if (option == "--color") {
-            o.colour = Colour(value);
-            if (!o.colour) return Bad(option, "must look like '#RRGGBB'");
+            look().colour = Colour(value);
+            if (!look().colour) return Bad(option, "must look like '#RRGGBB'");
         } else if (option == "--size") {
-            o.points = WholeNumber(value);
-            if (!o.points || *o.points < kMinPoints || *o.points > kMaxPoints)
+            look().points = WholeNumber(value);
+            if (!look().points || *look().points < kMinPoints || *look().points > kMaxPoints)
                 return Bad(option, "must be 1..95 points");
         } else if (option == "--font") {
             if (value.empty()) return Bad(option, "needs a face name");
-            o.face = value;
+            look().face = value;
         } else if (option == "--outline") {
-            o.outline = Colour(value);
-            if (!o.outline) return Bad(option, "must look like '#RRGGBB'");
+            look().outline = Colour(value);
+            if (!look().outline) return Bad(option, "must look like '#RRGGBB'");
         } else if (option == "--outline-width") {
-            o.outlineWidth = WholeNumber(value);
-            if (!o.outlineWidth || *o.outlineWidth < kMinOutlineWidth ||
-                *o.outlineWidth > kMaxOutlineWidth)
+            const auto width = WholeNumber(value);
+            if (!width || *width < kMinOutlineWidth || *width > kMaxOutlineWidth)
                 return Bad(option, "must be 1..12 pixels");
+            look().outlineWidth = width;
         } else if (option == "--box") {
             const auto size = NumberPair(value, 'x');
             if (!size || size->first < kMinBoxSide || size->first > kMaxBoxSide ||
                 size->second < kMinBoxSide || size->second > kMaxBoxSide)
                 return Bad(option, "must be WxH with each side 1..500");
-            o.boxWidth = size->first;
-            o.boxHeight = size->second;
+            look().boxWidth = size->first;
+            look().boxHeight = size->second;
         } else if (option == "--at") {
             const auto place = NumberPair(value, ',');
             if (!place || std::abs(place->first) > kMaxControlExtent ||
                 std::abs(place->second) > kMaxControlExtent)
                 return Bad(option, "must be X,Y within -32627..32627");
-            o.left = place->first;
-            o.top = place->second;
+            look().left = place->first;
+            look().top = place->second;
         } else if (option == "--zoom") {
             const auto n = WholeNumber(value);
             if (!n || std::abs(*n) > kMaxZoomSteps) return Bad(option, "must be -100..100 steps");
@@ -290,7 +375,7 @@ int RunRender(int argc, char** argv) {
     window.show();
     WindowParts& ui = window.parts();
     if (HasExtension(options->output, ".gif")) return RenderGif(ui, *options, Apply);
-    Apply(ui, *options);
+    if (auto applied = Apply(ui, *options); !applied) return Failure(applied.error());
 
     auto pixels = CaptureBoxPixels(ui.picture.box);
     if (!pixels) return Failure(pixels.error());

@@ -60,7 +60,7 @@ Result<void> CheckGifPicture(const std::string& path) {
 }
 
 int RenderGif(WindowParts& ui, const RenderOptions& options,
-              void (*apply)(WindowParts&, const RenderOptions&)) {
+              Result<void> (*apply)(WindowParts&, const RenderOptions&)) {
     PictureBox* box = ui.picture.box;
     std::optional<GifFrameStream> stream;
     RenderOptions rest = options;
@@ -79,7 +79,7 @@ int RenderGif(WindowParts& ui, const RenderOptions& options,
             RefreshSizeReadouts(ui.picture);
         }
     }
-    apply(ui, rest);
+    if (auto applied = apply(ui, rest); !applied) return Failure(applied.error());
 
     auto layers = CaptureMemeLayers(box);
     if (!layers) return Failure(layers.error());

@@ -20,6 +20,6 @@ Result<void> CheckGifPicture(const std::string& path);
 // otherwise one frame of what the box shows. `apply` applies the options as the user would.
 // Returns the process exit code.
 int RenderGif(WindowParts& ui, const RenderOptions& options,
-              void (*apply)(WindowParts&, const RenderOptions&));
+              Result<void> (*apply)(WindowParts&, const RenderOptions&));
 
 }  // namespace qc

@@ -22,12 +22,23 @@ constexpr std::array<std::string_view, 2> kDecodeExamples = {
     "quipcanvas-cli decode icon.ico icon.pam",
 };
 
-constexpr std::array<CliOption, 15> kRenderOptions = {{
+constexpr std::array<CliOption, 17> kRenderOptions = {{
     {"--template N", "Shows template N (0..37, in the order of the template list)."},
     {"--picture FILE",
      "Shows the picture in FILE at its own size, as dropping the file on the picture area "
      "does. Excludes --template."},
-    {"--caption TEXT", "The caption's text (UTF-8); '' for none."},
+    {"--caption TEXT",
+     "A caption's text (UTF-8); '' for none. May be given several times: the first caption on "
+     "the command line is the window's own, each later one is added centred on the picture. "
+     "The styling options (--color to --at) that follow a --caption style that caption alone; "
+     "given before any --caption they style every caption, and a caption's own options win "
+     "over them."},
+    {"--top TEXT",
+     "Adds a caption across the top fifth of the picture as finally shown (after --zoom), its "
+     "text centred. May be given several times. Styling options after it are not its own but "
+     "style every caption; --box and --at do not move it. With no --caption, the window's own "
+     "caption and its start text give way to it."},
+    {"--bottom TEXT", "As --top, across the bottom fifth of the picture."},
     {"--color '#RRGGBB'", "The caption's colour."},
     {"--size POINTS", "The caption's size, 1..95 points."},
     {"--bold, --no-bold", "Draws the caption bold (as the window starts) or not."},
@@ -50,12 +61,16 @@ constexpr std::array<CliOption, 15> kRenderOptions = {{
     {"--help, -h", "Prints this usage and exits."},
 }};
 
-constexpr std::array<std::string_view, 4> kRenderExamples = {
+constexpr std::array<std::string_view, 6> kRenderExamples = {
     "quipcanvas-cli render --template 27 --caption 测试 -o out.png",
     "quipcanvas-cli render --picture photo.jpg --caption 你好 --color '#ff0000' -o meme.jpg",
     "quipcanvas-cli render --template 0 --zoom -3 --caption '' -o small.bmp",
     "quipcanvas-cli render --template 5 --caption 好 --color '#ffffff' --outline '#000000' "
     "--shadow -o outlined.png",
+    "quipcanvas-cli render --template 3 --top 上面 --bottom 下面 --color '#ffffff' --outline "
+    "'#000000' -o classic.png",
+    "quipcanvas-cli render --template 27 --size 30 --caption 左边 --color '#ff0000' --at 0,340 "
+    "--box 200x60 --caption 右边 --color '#0000ff' --at 200,340 --box 200x60 -o two.png",
 };
 
 constexpr std::array<CliCommand, 3> kCommands = {{
@@ -68,11 +83,14 @@ constexpr std::array<CliCommand, 3> kCommands = {{
      "straight alpha) when it ends in .pam.",
      kHelpOnly, kDecodeExamples},
     {"render",
-     "[--template N | --picture FILE] [--caption TEXT] [--color '#RRGGBB'] [--size POINTS] "
-     "[--bold|--no-bold] [--font FACE] [--outline '#RRGGBB'] [--outline-width N] [--shadow] "
-     "[--box WxH] [--at X,Y] [--zoom N] -o OUT",
-     "Draws a template or picture file with its caption as the window shows it, to OUT "
-     "(.jpg, .png, .bmp or .gif; an animated picture gives an animated GIF).",
+     "[--template N | --picture FILE] [--caption TEXT | --top TEXT | --bottom TEXT]... "
+     "[--color '#RRGGBB'] [--size POINTS] [--bold|--no-bold] [--font FACE] "
+     "[--outline '#RRGGBB'] [--outline-width N] [--shadow] [--box WxH] [--at X,Y] [--zoom N] "
+     "-o OUT",
+     "Draws a template or picture file with its captions as the window shows them, to OUT "
+     "(.jpg, .png, .bmp or .gif; an animated picture gives an animated GIF). Captions stack in "
+     "the order given. The styling options after a --caption style that caption alone; the "
+     "others style every caption.",
      kRenderOptions, kRenderExamples},
 }};
 

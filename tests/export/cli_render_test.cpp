@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <QClipboard>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -10,6 +11,7 @@
 #include "export/snapshot.h"
 #include "export/test_window.h"
 #include "picture/formats/picture_decoder.h"
+#include "picture/picture_handlers.h"
 
 namespace qc {
 namespace {
@@ -98,6 +100,99 @@ TEST(CliRender, WrongArgumentsOrUnreadablePictureWriteNothing) {
     for (const BadCase& c : cases) {
         EXPECT_EQ(RunCli(c.arguments), c.exitCode) << c.why;
         EXPECT_FALSE(QFile::exists(out)) << c.why;
+    }
+}
+
+QImage ReadImage(const QString& path) {
+    return QImage(path).convertToFormat(QImage::Format_RGB32);
+}
+
+// Two captions, each with its own colour: both colours show, each only inside its own box.
+TEST(CliRender, EachCaptionKeepsItsOwnColourAndPlace) {
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("two.png"));
+    ASSERT_EQ(RunCli({"--template", "27",
+                      "--size",     "30",
+                      "--caption",  QStringLiteral("左边"),
+                      "--color",    "#ff0000",
+                      "--box",      "200x60",
+                      "--at",       "0,340",
+                      "--caption",  QStringLiteral("右边"),
+                      "--color",    "#0000ff",
+                      "--box",      "200x60",
+                      "--at",       "200,340",
+                      "-o",         png}),
+              0);
+    TestWindow w;
+    w.selectTemplate(27);
+    const QPoint box = w.box()->pos();
+    const QImage drawn = ReadImage(png);
+    ASSERT_FALSE(drawn.isNull());
+    QRect reds, blues;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QRgb p = drawn.pixel(x, y);
+            if (qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80) reds |= QRect(x, y, 1, 1);
+            if (qBlue(p) > 200 && qRed(p) < 80 && qGreen(p) < 80) blues |= QRect(x, y, 1, 1);
+        }
+    ASSERT_FALSE(reds.isEmpty());
+    ASSERT_FALSE(blues.isEmpty());
+    EXPECT_TRUE(QRect(0, 340, 200, 60).translated(-box).contains(reds))
+        << reds.x() << "," << reds.y();
+    EXPECT_TRUE(QRect(200, 340, 200, 60).translated(-box).contains(blues))
+        << blues.x() << "," << blues.y();
+}
+
+// The template as the window shows it zoomed, with its caption emptied: the picture alone.
+QImage BareTemplate(int row, int zoomSteps) {
+    TestWindow w;
+    w.selectTemplate(row);
+    for (int i = 0; i < zoomSteps; ++i) OnZoomIn(w.ui().picture);
+    w.ui().caption.editor->writeText(QString());
+    auto pixels = CaptureBoxPixels(w.box());
+    if (!pixels) return {};
+    QImage image(pixels->width(), pixels->height(), QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, pixels->row(y)[x] | 0xFF000000);
+    return image;
+}
+
+// --top and --bottom on the picture as zoomed: white text ringed in black, centred, only in the
+// top and bottom fifths; every other row is the bare picture, so nothing of the window's start
+// caption shows either.
+TEST(CliRender, TopAndBottomCaptionsStayInTheEdgeFifths) {
+    QTemporaryDir dir;
+    const QString classic = dir.filePath(QStringLiteral("classic.png"));
+    // Zoomed past 500 pixels, wider than the width slider reaches.
+    for (const int zoom : {0, 15}) {
+        SCOPED_TRACE(zoom);
+        ASSERT_EQ(RunCli({"--template", "3", "--zoom", QString::number(zoom), "--top",
+                          QStringLiteral("上面"), "--bottom", QStringLiteral("下面"), "--outline",
+                          "#000000", "--color", "#FFFFFF", "-o", classic}),
+                  0);
+        const QImage drawn = ReadImage(classic), plain = BareTemplate(3, zoom);
+        ASSERT_FALSE(drawn.isNull());
+        ASSERT_EQ(drawn.size(), plain.size());
+        const int fifth = drawn.height() / 5;
+        QRect changed[2];  // top, bottom
+        int whites[2] = {}, blacks[2] = {};
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QRgb p = drawn.pixel(x, y) & 0xFFFFFF;
+                if (p == (plain.pixel(x, y) & 0xFFFFFF)) continue;
+                const bool top = y < fifth;
+                ASSERT_TRUE(top || y >= drawn.height() - fifth) << "changed at " << x << "," << y;
+                changed[top ? 0 : 1] |= QRect(x, y, 1, 1);
+                whites[top ? 0 : 1] += p == 0xFFFFFF;
+                blacks[top ? 0 : 1] += p == 0;
+            }
+        for (int edge : {0, 1}) {
+            SCOPED_TRACE(edge == 0 ? "top" : "bottom");
+            EXPECT_GT(whites[edge], 0);
+            EXPECT_GT(blacks[edge], 0);
+            EXPECT_NEAR(changed[edge].center().x(), drawn.width() / 2, 4);
+        }
     }
 }
 

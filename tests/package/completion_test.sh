@@ -50,6 +50,8 @@ expect "3 30 31 32 33 34 35 36 37" render --template 3
 expect "icon.ico meme.png moving.gif photo.JPG shots with space.pcx" render --picture ""
 expect "meme.png shots" render --caption x -o ""
 expect "" render --caption ""
+expect "" render --top ""
+expect "meme.png shots" render --bottom x -o ""
 expect "--help -h" info -
 expect "icon.ico meme.png moving.gif photo.JPG shots with space.pcx" info ""
 expect "" info photo.JPG ""

@@ -26,15 +26,16 @@ std::vector<std::string> Names(std::string_view spelling) {
 // given a value of the documented form, is accepted.
 TEST(CliUsage, EveryDocumentedRenderOptionIsAccepted) {
     const std::map<std::string, std::string> samples = {
-        {"--template", "37"},    {"--picture", "a.png"},
-        {"--caption", "字"},     {"--color", "#ff0000"},
-        {"--size", "95"},        {"--font", "宋体"},
-        {"--box", "500x1"},      {"--at", "-32627,32627"},
-        {"--zoom", "-100"},      {"-o", "out.png"},
-        {"--bold", ""},          {"--no-bold", ""},
-        {"--help", ""},          {"-h", ""},
-        {"--shadow", ""},        {"--outline-width", "12"},
-        {"--outline", "#000000"}};
+        {"--template", "37"},     {"--picture", "a.png"},
+        {"--caption", "字"},      {"--color", "#ff0000"},
+        {"--size", "95"},         {"--font", "宋体"},
+        {"--box", "500x1"},       {"--at", "-32627,32627"},
+        {"--zoom", "-100"},       {"-o", "out.png"},
+        {"--bold", ""},           {"--no-bold", ""},
+        {"--help", ""},           {"-h", ""},
+        {"--shadow", ""},         {"--outline-width", "12"},
+        {"--outline", "#000000"}, {"--top", "上"},
+        {"--bottom", "下"}};
     const CliCommand* render = FindCliCommand("render");
     ASSERT_NE(render, nullptr);
     for (const CliOption& option : render->options) {
@@ -59,7 +60,8 @@ TEST(CliUsage, HelpIsAnOptionNotAValue) {
     const auto caption = ParseRenderOptions({"--caption", "--help", "-o", "x.png"});
     ASSERT_TRUE(caption) << caption.error();
     EXPECT_FALSE(caption->help);
-    EXPECT_EQ(caption->caption, "--help");
+    ASSERT_EQ(caption->captions.size(), 1u);
+    EXPECT_EQ(caption->captions[0].text, "--help");
 }
 
 // Every command and option a user can read in --help is in the man page too.
