@@ -51,6 +51,9 @@ constexpr int kExitUsage = 2;
 constexpr int kMinPoints = 1, kMaxPoints = 95;
 constexpr int kMinBoxSide = 1, kMaxBoxSide = 500;
 constexpr int kMaxZoomSteps = 100;
+// Each caption is a widget laid out and placed among the others: a bound keeps a runaway script
+// from making the render crawl.
+constexpr std::size_t kMaxCaptions = 100;
 
 std::optional<int> WholeNumber(std::string_view text) {
     int value = 0;
@@ -291,6 +294,9 @@ Result<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args) {
         } else if (option == "--picture") {
             if (value.empty()) return Bad(option, "needs a file");
             o.picturePath = value;
+        } else if ((option == "--caption" || option == "--top" || option == "--bottom") &&
+                   o.captions.size() >= kMaxCaptions) {
+            return Bad(option, "at most " + std::to_string(kMaxCaptions) + " captions");
         } else if (option == "--caption") {
             o.captions.push_back({CaptionPlace::Given, value, {}});
             owner = o.captions.size() - 1;

@@ -32,7 +32,7 @@ constexpr std::array<CliOption, 17> kRenderOptions = {{
      "the command line is the window's own, each later one is added centred on the picture. "
      "The styling options (--color to --at) that follow a --caption style that caption alone; "
      "given before any --caption they style every caption, and a caption's own options win "
-     "over them."},
+     "over them. --caption, --top and --bottom give 100 captions at most."},
     {"--top TEXT",
      "Adds a caption across the top fifth of the picture as finally shown (after --zoom), its "
      "text centred. May be given several times. Styling options after it are not its own but "

@@ -107,5 +107,15 @@ TEST(RenderOptions, EdgeCaptionsNeedText) {
     }
 }
 
+TEST(RenderOptions, AHundredCaptionsAtMost) {
+    std::vector<std::string> args = {"-o", "x.png"};
+    for (int i = 0; i < 100; ++i) args.insert(args.end(), {i % 2 ? "--caption" : "--top", "x"});
+    ASSERT_TRUE(ParseRenderOptions(args));
+    args.insert(args.end(), {"--bottom", "x"});
+    const auto parsed = ParseRenderOptions(args);
+    ASSERT_FALSE(parsed);
+    EXPECT_EQ(parsed.error(), "--bottom: at most 100 captions");
+}
+
 }  // namespace
 }  // namespace qc
