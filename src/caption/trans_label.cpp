@@ -178,6 +178,18 @@ QRect TransLabel::textRect() const {
         .intersected(rect());
 }
 
+bool TransLabel::textFits() const {
+    ensureLayout();
+    const QMargins room = DecorationMargins(m_style);
+    const double boxWidth = width() - room.left() - room.right();
+    for (const auto& layout : m_layouts) {
+        if (layout->lineCount() > 1) return false;
+        for (int i = 0; i < layout->lineCount(); ++i)
+            if (layout->lineAt(i).naturalTextWidth() > boxWidth) return false;
+    }
+    return m_blockHeight <= height() - room.top() - room.bottom();
+}
+
 // Drawn once into an image and kept, so that a drag blits it instead of stroking every glyph
 // again. False when no image could be kept (a huge box full of text): the plain text is drawn.
 bool TransLabel::paintDecorated(QPainter& painter) const {

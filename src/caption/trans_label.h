@@ -59,6 +59,10 @@ class TransLabel : public QWidget {
     // box; empty when nothing of the text shows.
     QRect textRect() const;
 
+    // Whether the whole text lies inside the box with its outline and shadow, no line broken by
+    // wrapping nor running past the box's sides.
+    bool textFits() const;
+
     // Draws the caption into a painter whose origin is the caption's top-left corner. The widget
     // and the export both draw through here.
     void paintCaption(QPainter& painter) const;

@@ -174,6 +174,22 @@ void PlaceOnEdge(TransLabel& caption, const QRect& picture, CaptionPlace place) 
     caption.setHorizontalAlignment(1);
 }
 
+// An edge caption given no size: its text as large as fits the box, no line broken, as the classic
+// meme has it; within the size slider's 1..95 points.
+void FitTextToBox(CaptionControls& caption) {
+    if (caption.label->captionText().isEmpty()) return;
+    int low = kMinPoints, high = kMaxPoints;
+    while (low < high) {
+        const int middle = (low + high + 1) / 2;
+        SetCaptionPoints(caption, middle);
+        if (caption.label->textFits())
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    SetCaptionPoints(caption, low);
+}
+
 // Every option goes through the handler the matching user action runs, caption by caption.
 Result<void> Apply(WindowParts& ui, const RenderOptions& o) {
     PictureControls& picture = ui.picture;
@@ -209,7 +225,9 @@ Result<void> Apply(WindowParts& ui, const RenderOptions& o) {
         const bool onEdge = request.place != CaptionPlace::Given;
         if (onEdge) PlaceOnEdge(*labels[i], PictureUnder(*picture.box, *labels[i]), request.place);
         caption.editor->writeText(QString::fromStdString(request.text));
-        ApplyLook(caption, CombinedLook(o.shared, request.own), onEdge);
+        const CaptionLook look = CombinedLook(o.shared, request.own);
+        ApplyLook(caption, look, onEdge);
+        if (onEdge && !look.points) FitTextToBox(caption);
     }
     return {};
 }

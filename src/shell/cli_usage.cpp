@@ -37,7 +37,8 @@ constexpr std::array<CliOption, 17> kRenderOptions = {{
      "Adds a caption across the top fifth of the picture as finally shown (after --zoom), its "
      "text centred. May be given several times. Styling options after it are not its own but "
      "style every caption; --box and --at do not move it. With no --caption, the window's own "
-     "caption and its start text give way to it."},
+     "caption and its start text give way to it. Without --size its text is as large as fits "
+     "the fifth, each line unbroken."},
     {"--bottom TEXT", "As --top, across the bottom fifth of the picture."},
     {"--color '#RRGGBB'", "The caption's colour."},
     {"--size POINTS", "The caption's size, 1..95 points."},

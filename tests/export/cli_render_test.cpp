@@ -158,9 +158,9 @@ QImage BareTemplate(int row, int zoomSteps) {
     return image;
 }
 
-// --top and --bottom on the picture as zoomed: white text ringed in black, centred, only in the
-// top and bottom fifths; every other row is the bare picture, so nothing of the window's start
-// caption shows either.
+// --top and --bottom on the picture as zoomed: white text ringed in black, centred, as large as
+// fits, only in the top and bottom fifths; every other row is the bare picture, so nothing of the
+// window's start caption shows either.
 TEST(CliRender, TopAndBottomCaptionsStayInTheEdgeFifths) {
     QTemporaryDir dir;
     const QString classic = dir.filePath(QStringLiteral("classic.png"));
@@ -192,6 +192,8 @@ TEST(CliRender, TopAndBottomCaptionsStayInTheEdgeFifths) {
             EXPECT_GT(whites[edge], 0);
             EXPECT_GT(blacks[edge], 0);
             EXPECT_NEAR(changed[edge].center().x(), drawn.width() / 2, 4);
+            // Given no size, the text grows to fill its fifth.
+            EXPECT_GT(changed[edge].height(), fifth / 2);
         }
     }
 }
