@@ -45,21 +45,39 @@ Bitmap LargeGradient(int width, int height) {
     return bitmap;
 }
 
-// One step of a caption drag: left, then top, then the repaint of the window beneath the old
-// and new boxes, the picture box and the caption, done at once rather than on the next loop.
+// The window shown with a 3000 × 3000 picture in a box of side × side pixels.
+void ShowLargePicture(MainWindow& window, int side) {
+    PictureBox& box = *window.parts().picture.box;
+    box.setBoxWidth(side);
+    box.setBoxHeight(side);
+    DecodedPicture picture;
+    picture.kind = PictureKind::Bmp;
+    picture.image = LargeGradient(3000, 3000);
+    box.assignDecoded(QByteArray(), std::move(picture));
+    window.show();
+    while (!window.windowHandle()->isExposed()) QApplication::processEvents();
+}
+
+// Steps of a caption drag, 3 px back and forth: left, then top, then the repaint of the window
+// beneath the old and new boxes, the picture box and the caption, done at once rather than on
+// the next loop.
+void DragBackAndForth(benchmark::State& state, TransLabel& caption) {
+    int step = 0;
+    for (auto _ : state) {
+        const int dx = (step++ & 1) ? 3 : -3;
+        caption.setCaptionLeft(caption.x() + dx);
+        caption.setCaptionTop(caption.y() - dx);
+        caption.repaint();
+    }
+}
+
+// A caption dragged over the picture stretched into a 400 px box.
 void CaptionMoveOverPicture(benchmark::State& state, const CaptionStyle& style) {
     App();
     ProgramState program;
     MainWindow window(program);
     WindowParts& ui = window.parts();
-    ui.picture.box->setBoxWidth(400);
-    ui.picture.box->setBoxHeight(400);
-    DecodedPicture picture;
-    picture.kind = PictureKind::Bmp;
-    picture.image = LargeGradient(3000, 3000);
-    ui.picture.box->assignDecoded(QByteArray(), std::move(picture));
-    window.show();
-    while (!window.windowHandle()->isExposed()) QApplication::processEvents();
+    ShowLargePicture(window, 400);
     PaintCounter pictureRepaints;
     ui.picture.box->installEventFilter(&pictureRepaints);
 
@@ -70,13 +88,7 @@ void CaptionMoveOverPicture(benchmark::State& state, const CaptionStyle& style) 
     decorated.outlineWidth = style.outlineWidth;
     caption.setStyle(decorated);
     caption.repaint();
-    int step = 0;
-    for (auto _ : state) {
-        const int dx = (step++ & 1) ? 3 : -3;
-        caption.setCaptionLeft(caption.x() + dx);
-        caption.setCaptionTop(caption.y() - dx);
-        caption.repaint();
-    }
+    DragBackAndForth(state, caption);
     // Shows that each step really repainted the picture beneath.
     state.counters["pictureRepaintsPerMove"] =
         benchmark::Counter(double(pictureRepaints.count), benchmark::Counter::kAvgIterations);
@@ -109,14 +121,7 @@ void BM_OneOfTenCaptionsMoves(benchmark::State& state) {
     ProgramState program;
     MainWindow window(program);
     WindowParts& ui = window.parts();
-    DecodedPicture picture;
-    picture.kind = PictureKind::Bmp;
-    picture.image = LargeGradient(3000, 3000);
-    ui.picture.box->assignDecoded(QByteArray(), std::move(picture));
-    ui.picture.box->setBoxWidth(3000);
-    ui.picture.box->setBoxHeight(3000);
-    window.show();
-    while (!window.windowHandle()->isExposed()) QApplication::processEvents();
+    ShowLargePicture(window, 3000);
 
     CaptionControls& c = ui.caption;
     while (c.captions.size() < 10) AddCaption(c);
@@ -138,14 +143,7 @@ void BM_OneOfTenCaptionsMoves(benchmark::State& state) {
     otherRepaints.count = 0;
     pictureRepaints.count = 0;
 
-    TransLabel& moved = *c.label;
-    int step = 0;
-    for (auto _ : state) {
-        const int dx = (step++ & 1) ? 3 : -3;
-        moved.setCaptionLeft(moved.x() + dx);
-        moved.setCaptionTop(moved.y() - dx);
-        moved.repaint();
-    }
+    DragBackAndForth(state, *c.label);
     state.counters["pictureRepaintsPerMove"] =
         benchmark::Counter(double(pictureRepaints.count), benchmark::Counter::kAvgIterations);
     state.counters["otherCaptionRepaintsPerMove"] =

@@ -68,6 +68,12 @@ int FontSizeSliderPosition(int points) {
     return kSizeSliderSum - points;
 }
 
+std::optional<int> CaptionPoints(const TransLabel& caption) {
+    const auto& font = caption.fontDescription();
+    if (!font || font->height == 0) return std::nullopt;
+    return HeightToPoints(font->height, ScreenDotsPerInch());
+}
+
 void ShowFontSizeOnSlider(CaptionControls& ui, int points) {
     SliderBar& slider = *ui.sizeSlider;
     slider.setPosition(

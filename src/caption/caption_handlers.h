@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 namespace qc {
 
 class TransLabel;
@@ -20,6 +22,8 @@ void OnCaptionHeightEdited(CaptionControls& ui);  // height editor: confirmed
 
 // The font size slider stands upside down: its position is 100 minus the points it shows.
 int FontSizeSliderPosition(int points);
+// The points of the caption's font; none while its font has no size.
+std::optional<int> CaptionPoints(const TransLabel& caption);
 // Puts the size slider on `points` (clamped to its range) without applying it, as at start-up.
 void ShowFontSizeOnSlider(CaptionControls& ui, int points);
 // The size slider put on `points` and applied, as a user moving it there would.

@@ -37,8 +37,7 @@ void ShowCurrentInEditors(CaptionControls& ui) {
     }
     const auto& font = caption.fontDescription();
     ui.boldCheck->setChecked(font && font->weight >= 700);
-    if (font && font->height != 0)
-        ShowFontSizeOnSlider(ui, HeightToPoints(font->height, ScreenDotsPerInch()));
+    if (const auto points = CaptionPoints(caption)) ShowFontSizeOnSlider(ui, *points);
     ui.colorPicker->setColour(caption.textColour());
     ShowCaptionSizeInEditors(ui);
 }

@@ -97,12 +97,6 @@ int Failure(const std::string& reason) {
     return kExitFailed;
 }
 
-std::optional<std::int32_t> CurrentPoints(const TransLabel& caption) {
-    const auto& font = caption.fontDescription();
-    if (!font || font->height == 0) return std::nullopt;
-    return HeightToPoints(font->height, ScreenDotsPerInch());
-}
-
 // --font changes the face only: the whole font the font button applies, keeping the caption's
 // present size and weight.
 void ApplyFace(CaptionControls& ui, const std::string& face) {
@@ -114,7 +108,7 @@ void ApplyFace(CaptionControls& ui, const std::string& face) {
                      "quipcanvas-cli render: font '%s' is not installed; the caption is drawn "
                      "with the fallback face\n",
                      face.c_str());
-    if (const auto points = CurrentPoints(*ui.label)) font.size = *points;
+    if (const auto points = CaptionPoints(*ui.label)) font.size = *points;
     const auto& current = ui.label->fontDescription();
     font.bold = current && current->weight >= 700;
     ui.label->setFontDescription(DescriptionFromCaptionFont(font, ScreenDotsPerInch()));

@@ -40,9 +40,10 @@ void On(Sender* sender, Signal signal, Handler handler) {
     QObject::connect(sender, signal, sender, std::move(handler));
 }
 
-// A handler that takes only its part; what it did becomes one undo step.
-template <typename Part>
-auto Run(Part& part, void (*handler)(Part&), MemeHistory& history) {
+// A handler that takes only its part; what it did becomes one undo step (what it returns is not
+// needed here).
+template <typename Part, typename Returned>
+auto Run(Part& part, Returned (*handler)(Part&), MemeHistory& history) {
     return [&part, handler, &history] {
         handler(part);
         history.record();
@@ -81,14 +82,8 @@ void AddCaptionItemsToPictureMenu(WindowParts& ui) {
     menu->addSeparator();
     QAction* add = menu->addAction(QStringLiteral("添加文字"));
     QAction* remove = menu->addAction(QStringLiteral("删除文字"));
-    On(add, &QAction::triggered, [&c, &h] {
-        AddCaption(c);
-        h.record();
-    });
-    On(remove, &QAction::triggered, [&c, &h] {
-        RemoveCurrentCaption(c);
-        h.record();
-    });
+    On(add, &QAction::triggered, Run(c, AddCaption, h));
+    On(remove, &QAction::triggered, Run(c, RemoveCurrentCaption, h));
     QObject::connect(ui.picture.menu, &PictureMenu::aboutToShow, remove,
                      [&c, remove] { remove->setEnabled(c.captions.size() > 1); });
 }
@@ -186,14 +181,8 @@ void WireEvents(WindowParts& ui) {
     });
     On(c.menu, &CaptionMenu::shadowToggled, Run(c, OnShadowToggled, h));
     On(c.menu, &CaptionMenu::homeRequested, Run(c, OnCaptionHomeRequested, h));
-    On(c.menu, &CaptionMenu::addRequested, [&c, &h] {
-        AddCaption(c);
-        h.record();
-    });
-    On(c.menu, &CaptionMenu::removeRequested, [&c, &h] {
-        RemoveCurrentCaption(c);
-        h.record();
-    });
+    On(c.menu, &CaptionMenu::addRequested, Run(c, AddCaption, h));
+    On(c.menu, &CaptionMenu::removeRequested, Run(c, RemoveCurrentCaption, h));
     On(c.menu, &CaptionMenu::captionChosen, [&c, &h](TransLabel* label) {
         MakeCaptionCurrent(c, label);
         h.settle();
