@@ -11,6 +11,7 @@
 
 #include "base/limits.h"
 #include "picture/formats/picture_kind.h"
+#include "picture/template_catalog.h"
 #include "picture/template_names.h"
 
 namespace qc {
@@ -39,6 +40,8 @@ QString TemplateNameOf(const QString& path) {
 void ListTemplateNames(std::vector<TemplateFile>& files) {
     QHash<QString, int> stems;
     QSet<QString> fileNames;
+    // The built-in rows' names are taken too: "熊猫头1.jpg" saved from the built-in 熊猫头1.
+    for (const TemplateEntry& entry : TemplateCatalog()) ++stems[QString::fromUtf8(entry.itemText)];
     for (const TemplateFile& file : files) {
         ++stems[TemplateNameOf(file.path)];
         fileNames.insert(QFileInfo(file.path).fileName());

@@ -26,8 +26,8 @@ std::vector<TemplateFile> ScanTemplateFolder(const QString& folder, const std::a
 QString TemplateNameOf(const QString& path);
 
 // Gives each file the name the list shows, different for every file: its TemplateNameOf, unless
-// another file has the same one or is called that in full ("9.png" and "9.jpg" copied in by
-// hand), when it is listed by its whole file name, which no other file has.
+// another file or a built-in row has the same one, or a file is called that in full ("9.png" and
+// "9.jpg" copied in by hand), when it is listed by its whole file name, which no other row has.
 void ListTemplateNames(std::vector<TemplateFile>& files);
 
 // The first of `name`, "name (2)", "name (3)", … that no file in `folder` has as its name,

@@ -467,6 +467,7 @@ TEST_F(UserTemplatesTest, NamesInTheListAreUniqueWhateverTheExtension) {
          [] {},
          {"9.jpg", "9.jpg.png", "9.png", "10"},
          {}},
+        {"named as a built-in row", {"熊猫头1.jpg"}, [] {}, {"熊猫头1.jpg"}, {}},
         {"renamed to a name taken with another extension",
          {"9.png", "8.jpg"},
          [&] {
@@ -506,14 +507,14 @@ TEST_F(UserTemplatesTest, NamesInTheListAreUniqueWhateverTheExtension) {
 }
 
 TEST_F(UserTemplatesTest, LatinAndChineseNamesInterleaveByPinyinNumbersByValue) {
-    refill({"蘑菇头10.png", "mm.png", "蓝天2.png", "蘑菇头2.png", "aa.png", "Ab.png"});
+    refill({"蘑菇云10.png", "mm.png", "蓝天2.png", "蘑菇云2.png", "aa.png", "Ab.png"});
     open();
-    EXPECT_EQ(userRows(), QStringList({"aa", "Ab", "蓝天2", "mm", "蘑菇头2", "蘑菇头10"}));
+    EXPECT_EQ(userRows(), QStringList({"aa", "Ab", "蓝天2", "mm", "蘑菇云2", "蘑菇云10"}));
     // A saved template takes its place among them at once.
     click(rowNamed(QStringLiteral("mm")));
     m_answer = QStringLiteral("lb");
     saveAsTemplate();
-    EXPECT_EQ(userRows(), QStringList({"aa", "Ab", "蓝天2", "lb", "mm", "蘑菇头2", "蘑菇头10"}));
+    EXPECT_EQ(userRows(), QStringList({"aa", "Ab", "蓝天2", "lb", "mm", "蘑菇云2", "蘑菇云10"}));
     EXPECT_EQ(highlighted(), QStringLiteral("lb"));
 }
 
