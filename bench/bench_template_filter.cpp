@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "picture/list_box.h"
 #include "picture/template_catalog.h"
 #include "picture/template_list_filter.h"
 #include "picture/template_search.h"
@@ -47,7 +48,7 @@ void BM_MatchEveryName(benchmark::State& state) {
 BENCHMARK(BM_MatchEveryName)->Unit(benchmark::kMicrosecond);
 
 void BM_KeystrokeInTheList(benchmark::State& state) {
-    QListWidget list;
+    qc::ListBox list;
     for (const std::string& name : Names()) list.addItem(QString::fromStdString(name));
     list.resize(220, 168);
     list.show();

@@ -38,6 +38,7 @@ void OnTemplateSelected(PictureControls& ui) {
         ui.box->setBoxWidth(entry.boxWidth);
         ui.box->setBoxHeight(entry.boxHeight);
         RefreshSizeReadouts(ui);
+        ui.templateList->setShownRow(index);
         AnnounceNewPicture(ui);
     } else if (index >= 0) {
         ShowUserTemplate(ui, index);

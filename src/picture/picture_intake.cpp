@@ -6,6 +6,7 @@
 #include "base/limits.h"
 #include "picture/file_drop.h"
 #include "picture/formats/picture_decoder.h"
+#include "picture/list_box.h"
 #include "picture/picture_box.h"
 #include "picture/picture_controls.h"
 #include "picture/picture_handlers.h"
@@ -29,6 +30,8 @@ bool TakeDecodedPicture(PictureControls& ui, const QByteArray& bytes, DecodedPic
     ui.box->setBoxWidth(width);
     ui.box->setBoxHeight(height);
     RefreshSizeReadouts(ui);
+    // No row stands for a picture from elsewhere, so none stays highlighted.
+    if (ui.templateList) ui.templateList->setShownRow(-1);
     AnnounceNewPicture(ui);
     return true;
 }

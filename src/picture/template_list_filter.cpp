@@ -3,9 +3,10 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
 #include <utility>
 #include <vector>
+
+#include "picture/list_box.h"
 
 namespace qc {
 namespace {
@@ -23,7 +24,7 @@ std::string Utf8(const QString& text) {
 
 }  // namespace
 
-TemplateListFilter::TemplateListFilter(QListWidget* list)
+TemplateListFilter::TemplateListFilter(ListBox* list)
     : QObject(list),
       m_list(list),
       m_watched(list),
@@ -77,16 +78,8 @@ void TemplateListFilter::apply() {
         anyShown = anyShown || show;
         if (m_list->isRowHidden(row) == show) m_list->setRowHidden(row, !show);
     }
-    // The highlight never stays on a row the user cannot see, and a hidden current row would make
-    // the arrow keys start from nowhere visible.
-    const QList<QListWidgetItem*> selected = m_list->selectedItems();
-    if (!selected.isEmpty() && selected.front()->isHidden()) {
-        m_list->selectionModel()->clear();
-    } else if (!selected.isEmpty()) {
-        m_list->scrollToItem(selected.front());
-    } else if (m_list->currentItem() && m_list->currentItem()->isHidden()) {
-        m_list->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
-    }
+    // The highlight never stays on a row the user cannot see, and comes back with it.
+    m_list->refreshHighlight();
     showBanner(anyShown);
 }
 

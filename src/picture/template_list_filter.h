@@ -8,22 +8,23 @@
 #include <QTimer>
 #include <memory>
 
+#include "picture/list_box.h"
 #include "picture/template_search.h"
 
 class QLabel;
-class QListWidget;
 
 namespace qc {
 
 // Find by typing in the template list: while the list has the focus, what the user types narrows it
 // to the rows whose names hold it, as characters or as pinyin (whole syllables, initials or a mix).
 // Backspace takes back a character and Esc clears it all; with nothing typed every row shows.
-// Narrowing never changes the picture: a highlighted row that is hidden loses its highlight,
-// so the highlighted row is always the row shown. What was typed shows at the foot of the list.
+// Narrowing never changes the picture: a highlighted row that is hidden loses its highlight, so
+// the highlighted row is always the row shown, and gets it back once it shows again. What was typed
+// shows at the foot of the list.
 class TemplateListFilter : public QObject {
     Q_OBJECT
   public:
-    explicit TemplateListFilter(QListWidget* list);
+    explicit TemplateListFilter(ListBox* list);
     ~TemplateListFilter() override;
 
     const QString& text() const { return m_text; }
@@ -59,7 +60,7 @@ class TemplateListFilter : public QObject {
     void takeTyped(const QString& typed);
     void showBanner(bool anyShown);
 
-    QPointer<QListWidget> m_list;
+    QPointer<ListBox> m_list;
     // What the event filter watches, compared by address only: its events also arrive while the
     // list is being destroyed, when it must not be used as a list any more.
     const QObject* m_watched = nullptr;

@@ -8,8 +8,10 @@
 
 namespace qc {
 
-// Orders template names as people expect: numbers by their value ("蘑菇头2" before "蘑菇头10")
-// and Chinese by pinyin, through ICU's Chinese collation.
+// Orders template names as a Chinese file manager does: each Chinese character counts as its
+// pinyin, so Latin and Chinese names interleave ("aa", "蓝天2", "mm"), and numbers go by their
+// value ("蘑菇头2" before "蘑菇头10"). Names that read the same are then ordered by ICU's Chinese
+// collation. Safe to share between threads; building one takes a good part of a second.
 class NameOrder {
   public:
     static Result<NameOrder> Create();

@@ -12,6 +12,7 @@
 #include "base/save_file.h"
 #include "picture/file_drop.h"
 #include "picture/formats/picture_formats.h"
+#include "picture/list_box.h"
 #include "picture/picture_box.h"
 #include "picture/picture_controls.h"
 #include "picture/picture_intake.h"
@@ -111,8 +112,17 @@ int SaveAsTemplate(UserTemplates& templates, const PictureBox& box, QWidget* par
             QStringLiteral("模板没有保存：") + WhyNotWritten(ErrorKind::FolderMissing));
         return -1;
     }
-    const auto path = SaveNewFile(QFile::encodeName(templates.folder()).toStdString(), *name,
-                                  file.extension.toStdString(), BytesOf(file.bytes));
+    // A free name whatever the extension, so the new row's name is one no other row has.
+    const auto freeName = FreeTemplateName(templates.folder(), QString::fromStdString(*name));
+    if (!freeName) {
+        templates.dialogs().tell(
+            parent, title,
+            QStringLiteral("模板没有保存：") + WhyNotWritten(ErrorKind::TooManyNames));
+        return -1;
+    }
+    const auto path = SaveNewFile(QFile::encodeName(templates.folder()).toStdString(),
+                                  freeName->toUtf8().toStdString(), file.extension.toStdString(),
+                                  BytesOf(file.bytes));
     if (!path) {
         templates.dialogs().tell(
             parent, title, QStringLiteral("模板没有保存：") + WhyNotWritten(path.errorKind()));
@@ -129,7 +139,9 @@ void ShowUserTemplate(PictureControls& ui, int row) {
     const QString path = ui.userTemplates->pathOfRow(row);
     if (path.isEmpty()) return;
     auto bytes = ReadWholeFile(path);
-    if (!bytes || !TakePictureBytes(ui, *bytes)) ui.userTemplates->markBroken(row);
+    if (!bytes || !TakePictureBytes(ui, *bytes)) return ui.userTemplates->markBroken(row);
+    // Taking the bytes forgot the row, as for any picture from elsewhere.
+    ui.userTemplates->selectRow(row);
 }
 
 void RenameUserTemplate(UserTemplates& templates, int row, QWidget* parent) {
@@ -141,8 +153,14 @@ void RenameUserTemplate(UserTemplates& templates, int row, QWidget* parent) {
     if (!name || QString::fromStdString(*name) == oldName) return;
     const QString fileName = QFileInfo(path).fileName();
     const QString extension = fileName.mid(oldName.size());
-    const auto target = UniqueSavePath(QFile::encodeName(templates.folder()).toStdString(), *name,
-                                       QFile::encodeName(extension).toStdString());
+    // Free whatever the extension: "9.png" renamed to a taken "9" becomes "9 (2).png".
+    const auto freeName = FreeTemplateName(templates.folder(), QString::fromStdString(*name));
+    const auto target =
+        freeName
+            ? UniqueSavePath(QFile::encodeName(templates.folder()).toStdString(),
+                             freeName->toUtf8().toStdString(),
+                             QFile::encodeName(extension).toStdString())
+            : Result<std::string>(Fail(ErrorKind::TooManyNames, "too many templates of this name"));
     const QString newPath =
         target ? QFile::decodeName(QByteArray::fromStdString(target.value())) : QString();
     // QFile::rename never replaces a file that took the name meanwhile.
@@ -153,11 +171,10 @@ void RenameUserTemplate(UserTemplates& templates, int row, QWidget* parent) {
                 WhyNotWritten(target ? ErrorKind::CannotWrite : target.errorKind()));
         return;
     }
-    QListWidget* list = templates.list();
-    const bool wasSelected = list && list->item(row)->isSelected();
+    const bool wasShown = templates.list() && templates.list()->shownRow() == row;
     templates.removeFile(path);
     const int newRow = templates.insertFile(newPath);
-    if (wasSelected) templates.selectRow(newRow);
+    if (wasShown) templates.selectRow(newRow);
 }
 
 void DeleteUserTemplate(UserTemplates& templates, int row, QWidget* parent) {

@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QWidget>
 
+#include "picture/list_box.h"
 #include "picture/template_catalog.h"
 
 namespace qc {
@@ -19,7 +20,7 @@ constexpr int kRescanDelayMs = 150;
 
 }  // namespace
 
-UserTemplates::UserTemplates(QListWidget* list, QString folder, QObject* parent)
+UserTemplates::UserTemplates(ListBox* list, QString folder, QObject* parent)
     : QObject(parent),
       m_list(list),
       m_folder(std::move(folder)),
@@ -62,9 +63,9 @@ bool UserTemplates::eventFilter(QObject* watched, QEvent* event) {
 void UserTemplates::watchFolder() {
     if (!m_watcher.directories().isEmpty()) m_watcher.removePaths(m_watcher.directories());
     // A folder that does not exist yet cannot be watched; its nearest existing parent tells
-    // when it is made.
-    QString watched = m_folder;
-    for (int up = 0; up < 3 && !QFileInfo(watched).isDir(); ++up)
+    // when the next folder on the way is made, however many are missing.
+    QString watched = QFileInfo(m_folder).absoluteFilePath();
+    while (!QFileInfo(watched).isDir() && !QDir(watched).isRoot())
         watched = QFileInfo(watched).absolutePath();
     if (QFileInfo(watched).isDir()) m_watcher.addPath(watched);
 }
@@ -75,11 +76,20 @@ void UserTemplates::reload() {
     m_cancel->store(true);
     m_cancel = std::make_shared<std::atomic<bool>>(false);
     const quint64 generation = ++m_generation;
-    m_pool.start([this, folder = m_folder, cancel = m_cancel, generation] {
-        std::vector<TemplateFile> files = ScanTemplateFolder(folder, *cancel);
+    m_pool.start([this, folder = m_folder, cancel = m_cancel, generation, order = m_order] {
+        std::shared_ptr<const NameOrder> used = order;
+        if (!used) {
+            auto made = NameOrder::Create();
+            if (made) used = std::make_shared<const NameOrder>(std::move(made.value()));
+        }
+        std::vector<TemplateFile> files = ScanTemplateFolder(folder, *cancel, used.get());
         if (cancel->load()) return;
         QMetaObject::invokeMethod(
-            this, [this, files = std::move(files), generation] { applyScan(files, generation); },
+            this,
+            [this, files = std::move(files), generation, used] {
+                if (!m_order) m_order = used;
+                applyScan(files, generation);
+            },
             Qt::QueuedConnection);
     });
 }
@@ -92,26 +102,30 @@ QListWidgetItem* UserTemplates::makeItem(const TemplateFile& file) const {
     return item;
 }
 
-QString UserTemplates::selectedPath() const {
-    const QList<QListWidgetItem*> selected = m_list->selectedItems();
-    return selected.isEmpty() ? QString() : selected.front()->data(kPathRole).toString();
-}
-
 void UserTemplates::selectRow(int row) {
     if (!m_list || row < 0 || row >= m_list->count()) return;
-    m_list->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
-    m_list->scrollToItem(m_list->item(row));
+    m_list->setShownRow(row);
+}
+
+const NameOrder* UserTemplates::order() {
+    // Only before the first scan is done: the user was quicker than ICU.
+    if (!m_order) {
+        auto made = NameOrder::Create();
+        if (made) m_order = std::make_shared<const NameOrder>(std::move(made.value()));
+    }
+    return m_order.get();
 }
 
 void UserTemplates::applyScan(const std::vector<TemplateFile>& files, quint64 generation) {
     if (generation != m_generation || !m_list) return;
     m_loaded = true;
-    const QString selected = selectedPath();
+    // A shown user row is made again below; a shown built-in row stays as it is.
+    const QString shown = pathOfRow(m_list->shownRow());
     const int scrolled = m_list->verticalScrollBar()->value();
     m_list->setUpdatesEnabled(false);
     while (m_list->count() > m_builtInRows) delete m_list->takeItem(m_list->count() - 1);
     for (const TemplateFile& file : files) m_list->addItem(makeItem(file));
-    if (!selected.isEmpty()) selectRow(rowOfPath(selected));
+    if (!shown.isEmpty()) m_list->setShownRow(rowOfPath(shown));
     m_list->verticalScrollBar()->setValue(scrolled);
     m_list->setUpdatesEnabled(true);
     emit rowsChanged();
@@ -129,6 +143,13 @@ QString UserTemplates::fileOfRow(int row) const {
     return pathOfRow(row);
 }
 
+int UserTemplates::rowOfFile(const QString& file) const {
+    const auto catalog = TemplateCatalog();
+    for (std::size_t row = 0; row < catalog.size(); ++row)
+        if (file == QString::fromUtf8(catalog[row].resource)) return int(row);
+    return rowOfPath(file);
+}
+
 int UserTemplates::rowOfPath(const QString& path) const {
     if (!m_list || path.isEmpty()) return -1;
     for (int row = m_builtInRows; row < m_list->count(); ++row)
@@ -138,20 +159,25 @@ int UserTemplates::rowOfPath(const QString& path) const {
 
 int UserTemplates::insertFile(const QString& path) {
     if (!m_list) return -1;
+    // The file may have made the folder; what is copied into it from now on must show up.
+    if (!m_watcher.directories().contains(QFileInfo(m_folder).absoluteFilePath())) watchFolder();
     removeFile(path);
     m_broken.remove(path);
-    if (!m_order) {
-        auto order = NameOrder::Create();
-        if (order) m_order.emplace(std::move(order.value()));
-    }
-    const TemplateFile file{TemplateNameOf(path), path};
+    // Named as a scan would name it among the rows there are; the others follow at the next scan.
+    std::vector<TemplateFile> files;
+    for (int row = m_builtInRows; row < m_list->count(); ++row)
+        files.push_back({{}, pathOfRow(row)});
+    files.push_back({{}, path});
+    ListTemplateNames(files);
+    const TemplateFile file = files.back();
     const QByteArray name = file.name.toUtf8();
+    const NameOrder* names = order();
     int row = m_builtInRows;
     while (row < m_list->count()) {
         const QByteArray other = m_list->item(row)->text().toUtf8();
-        const bool before = m_order ? m_order->less({name.constData(), std::size_t(name.size())},
-                                                    {other.constData(), std::size_t(other.size())})
-                                    : file.name < m_list->item(row)->text();
+        const bool before = names ? names->less({name.constData(), std::size_t(name.size())},
+                                                {other.constData(), std::size_t(other.size())})
+                                  : file.name < m_list->item(row)->text();
         if (before) break;
         ++row;
     }
@@ -172,6 +198,7 @@ void UserTemplates::markBroken(int row) {
     if (path.isEmpty()) return;
     m_broken.insert(path);
     QListWidgetItem* item = m_list->item(row);
+    if (m_list->shownRow() == row) m_list->setShownRow(-1);
     item->setSelected(false);
     item->setFlags(item->flags() & ~Qt::ItemIsEnabled);
 }

@@ -9,14 +9,13 @@
 #include <QTimer>
 #include <atomic>
 #include <memory>
-#include <optional>
 #include <vector>
 
+#include "picture/list_box.h"
 #include "picture/template_dialogs.h"
 #include "picture/template_folder_scan.h"
 #include "picture/template_names.h"
 
-class QListWidget;
 class QListWidgetItem;
 class QWidget;
 
@@ -29,7 +28,7 @@ namespace qc {
 class UserTemplates : public QObject {
     Q_OBJECT
   public:
-    UserTemplates(QListWidget* list, QString folder, QObject* parent = nullptr);
+    UserTemplates(ListBox* list, QString folder, QObject* parent = nullptr);
     ~UserTemplates() override;
 
     // $XDG_DATA_HOME/quipcanvas/templates, through QStandardPaths.
@@ -43,19 +42,22 @@ class UserTemplates : public QObject {
     // Whether the folder has been read at least once.
     bool loaded() const { return m_loaded; }
 
-    QListWidget* list() const { return m_list; }
+    ListBox* list() const { return m_list; }
     int builtInRows() const { return m_builtInRows; }
     // The picture file behind a user row; empty for a built-in row.
     QString pathOfRow(int row) const;
     // The file behind any row: a user row's path, or a built-in row's resource.
     QString fileOfRow(int row) const;
     int rowOfPath(const QString& path) const;
+    // The row of fileOfRow's answer, −1 when no row has it any more.
+    int rowOfFile(const QString& file) const;
 
     // A file just written or renamed takes its place at once, before the folder watch reports
     // it; gives its row.
     int insertFile(const QString& path);
     void removeFile(const QString& path);
-    // Highlights a row without showing it again: for a file the box already shows.
+    // The row's template is what the box shows now, without showing it again: the row is
+    // highlighted whenever it is not hidden.
     void selectRow(int row);
     // A row whose file turned out to be no picture is greyed and can no longer be selected.
     void markBroken(int row);
@@ -72,10 +74,10 @@ class UserTemplates : public QObject {
   private:
     void watchFolder();
     void applyScan(const std::vector<TemplateFile>& files, quint64 generation);
+    const NameOrder* order();
     QListWidgetItem* makeItem(const TemplateFile& file) const;
-    QString selectedPath() const;
 
-    QPointer<QListWidget> m_list;
+    QPointer<ListBox> m_list;
     QString m_folder;
     int m_builtInRows;
     bool m_loaded = false;
@@ -84,7 +86,8 @@ class UserTemplates : public QObject {
     QTimer m_rescan;
     QSet<QString> m_broken;
     TemplateDialogs m_dialogs;
-    std::optional<NameOrder> m_order;
+    // Made by the first scan, off the window's thread, then shared by every scan and insertion.
+    std::shared_ptr<const NameOrder> m_order;
     // One scan at a time; a newer one makes the results of older ones stale.
     QThreadPool m_pool;
     quint64 m_generation = 0;

@@ -10,12 +10,13 @@
 #include "caption/slider_bar.h"
 #include "caption/trans_label.h"
 #include "picture/list_box.h"
+#include "picture/user_templates.h"
 #include "shell/window_parts.h"
 
 namespace qc {
 
 bool MemeState::operator==(const MemeState& o) const {
-    return picture.sameAs(o.picture) && box == o.box && templateRow == o.templateRow &&
+    return picture.sameAs(o.picture) && box == o.box && templateFile == o.templateFile &&
            widthReadout == o.widthReadout && heightReadout == o.heightReadout &&
            captions == o.captions && current == o.current && editorText == o.editorText &&
            font == o.font && boldChecked == o.boldChecked && pickerColour == o.pickerColour &&
@@ -30,7 +31,7 @@ MemeState CaptureMeme(WindowParts& ui) {
     MemeState s;
     s.picture = p.box->shownPicture();
     s.box = p.box->geometry();
-    s.templateRow = p.templateList->selectedRow();
+    if (p.userTemplates) s.templateFile = p.userTemplates->fileOfRow(p.templateList->shownRow());
     s.widthReadout = p.widthReadout->text();
     s.heightReadout = p.heightReadout->text();
     for (std::size_t i = 0; i < c.captions.size(); ++i) {
@@ -50,16 +51,6 @@ MemeState CaptureMeme(WindowParts& ui) {
     return s;
 }
 
-static void ShowTemplateRow(ListBox& list, int row) {
-    const QSignalBlocker quiet(&list);
-    if (row >= 0 && row < list.count()) {
-        list.setCurrentRow(row);
-    } else {
-        list.clearSelection();
-        list.setCurrentRow(-1);
-    }
-}
-
 static void WriteQuietly(EditBox& edit, const QString& text) {
     const QSignalBlocker quiet(&edit);
     edit.setText(text);
@@ -72,7 +63,8 @@ void ApplyMeme(WindowParts& ui, const MemeState& s) {
     p.box->setGeometry(s.box);
     p.widthReadout->setText(s.widthReadout);
     p.heightReadout->setText(s.heightReadout);
-    ShowTemplateRow(*p.templateList, s.templateRow);
+    // Highlighted again only where that template is still listed and not hidden by a search.
+    p.templateList->setShownRow(p.userTemplates ? p.userTemplates->rowOfFile(s.templateFile) : -1);
 
     // Captions are alike but for what they hold, so the ones kept are simply rewritten in order.
     KeepCaptionCount(c, s.captions.size());

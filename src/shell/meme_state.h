@@ -19,7 +19,9 @@ struct WindowParts;
 struct MemeState {
     ShownPicture picture;
     QRect box;
-    int templateRow = -1;
+    // The file of the row whose template the box shows (ListBox::shownRow), empty for none: a
+    // row number would go stale as the user's rows come and go.
+    QString templateFile;
     QString widthReadout;
     QString heightReadout;
 

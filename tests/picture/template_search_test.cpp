@@ -109,12 +109,13 @@ TEST(TemplateSearch, CharactersMatchBeforeThePinyinIsReady) {
 TEST(TemplateNames, SortAsPeopleExpect) {
     auto order = NameOrder::Create();
     ASSERT_TRUE(order) << order.error();
-    std::vector<std::string> names{"蘑菇头10", "熊猫", "蘑菇头2", "a10", "A2", "阿姨", "b1"};
+    std::vector<std::string> names{"蘑菇头10", "熊猫", "蘑菇头2", "a10",   "A2",
+                                   "阿姨",     "b1",   "mm",      "蓝天2", "aa"};
     std::sort(names.begin(), names.end(),
               [&](const std::string& a, const std::string& b) { return order->less(a, b); });
-    // Chinese by pinyin ahead of Latin names, numbers by value in both.
-    EXPECT_EQ(names,
-              (std::vector<std::string>{"阿姨", "蘑菇头2", "蘑菇头10", "熊猫", "A2", "a10", "b1"}));
+    // Chinese by its pinyin among the Latin names, numbers by value in both.
+    EXPECT_EQ(names, (std::vector<std::string>{"A2", "a10", "aa", "阿姨", "b1", "蓝天2", "mm",
+                                               "蘑菇头2", "蘑菇头10", "熊猫"}));
 }
 
 TEST(TemplateNames, TypedNamesBecomeSafeFileNames) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QHelpEvent>
@@ -7,8 +8,10 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -19,6 +22,7 @@
 #include "picture/template_list_menu.h"
 #include "picture/template_thumbnail_tip.h"
 #include "picture/user_templates.h"
+#include "shell/meme_history.h"
 #include "test_app.h"
 
 namespace qc {
@@ -86,6 +90,20 @@ class UserTemplatesTest : public testing::Test {
     int selectedRow() {
         const auto selected = list()->selectedItems();
         return selected.isEmpty() ? -1 : list()->row(selected.front());
+    }
+    QString highlighted() {
+        const int row = selectedRow();
+        return row < 0 ? QString() : list()->item(row)->text();
+    }
+    int rowNamed(const QString& name) {
+        const auto found = list()->findItems(name, Qt::MatchExactly);
+        return found.isEmpty() ? -1 : list()->row(found.back());
+    }
+    // Empties the folder and fills it afresh.
+    void refill(const QStringList& names) {
+        QDir(folder()).removeRecursively();
+        QDir().mkpath(folder());
+        for (const QString& name : names) WriteInFolder(name, test::PngOf(12, 12));
     }
     // A left click on a row, as the list receives it from the pointer.
     void click(int row) {
@@ -335,6 +353,169 @@ TEST_F(UserTemplatesTest, HoveringARowShowsASmallPictureOfIt) {
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(list()->viewport(), &leave);
     EXPECT_FALSE(tip->popup()->isVisible());
+}
+
+TEST_F(UserTemplatesTest, TheHighlightIsOnlyEverOnTheTemplateTheBoxShows) {
+    refill({QStringLiteral("甲.png"), QStringLiteral("乙.png")});
+    WriteInFolder(QStringLiteral("乙.png"), test::PngOf(14, 10));
+    open();
+    QTemporaryDir elsewhere;
+    const QString photo =
+        test::WriteFile(elsewhere, QStringLiteral("photo.jpg"), test::JpegOf(50, 40));
+    PictureMenu* menu = w().ui().picture.menu;
+    menu->setFileChooser(
+        [&](QWidget*, const QString&, const QString&, const QString&) { return photo; });
+    auto* clipboard = new QMimeData;
+    clipboard->setData("image/png", test::PngOf(30, 20));
+    QGuiApplication::clipboard()->setMimeData(clipboard);
+    TemplateListFilter* filter = w().ui().picture.templateFilter;
+    auto* rowMenu = list()->findChild<TemplateListMenu*>();
+    ASSERT_TRUE(rowMenu);
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        const char* highlighted;  // "" for none
+        QSize box;
+    };
+    const Step steps[] = {
+        {"a click on 熊猫头1", [&] { click(27); }, "熊猫头1", {400, 400}},
+        {"a drop", [&] { emit w().ui().picture.dropTarget->fileReceived({photo}); }, "", {50, 40}},
+        {"the drop undone", [&] { w().ui().history->undo(); }, "熊猫头1", {400, 400}},
+        {"a search that hides it",
+         [&] { filter->setText(QStringLiteral("蘑菇")); },
+         "",
+         {400, 400}},
+        {"the search cleared", [&] { filter->clear(); }, "熊猫头1", {400, 400}},
+        {"a paste", [&] { menu->pasteAction()->trigger(); }, "", {30, 20}},
+        {"a click on 乙", [&] { click(rowNamed(QStringLiteral("乙"))); }, "乙", {14, 10}},
+        {"a new row before it",
+         [&] {
+             WriteInFolder(QStringLiteral("阿.png"), test::PngOf(8, 8));
+             ASSERT_TRUE(QTest::qWaitFor([&] {
+                 return userRows() == QStringList({"阿", "甲", "乙"});
+             }));
+         },
+         "乙",
+         {14, 10}},
+        {"an open", [&] { menu->openAction()->trigger(); }, "", {50, 40}},
+        // The row it had when the step was taken now holds 甲.
+        {"the open undone", [&] { w().ui().history->undo(); }, "乙", {14, 10}},
+        {"乙 deleted, its picture kept",
+         [&] {
+             ASSERT_TRUE(rowMenu->openFor(rowNamed(QStringLiteral("乙")), QPoint(10, 10)));
+             rowMenu->deleteAction()->trigger();
+             rowMenu->menu()->hide();
+         },
+         "",
+         {14, 10}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(highlighted(), QString::fromUtf8(step.highlighted));
+        EXPECT_EQ(w().box()->size(), step.box);
+    }
+    EXPECT_EQ(userRows(), QStringList({"阿", "甲"}));
+    EXPECT_TRUE(m_told.isEmpty());
+}
+
+TEST_F(UserTemplatesTest, ATemplatesFolderMadeWhileRunningIsWatchedFromItsCreation) {
+    QTemporaryDir elsewhere;
+    const QString photo =
+        test::WriteFile(elsewhere, QStringLiteral("photo.jpg"), test::JpegOf(50, 40));
+    for (const bool bySaving : {true, false}) {
+        SCOPED_TRACE(bySaving ? "made by 保存为模板" : "made by hand");
+        // Several folders on the way are missing too, as on a fresh account.
+        const QString dataHome =
+            m_home.dir.path() + QStringLiteral("/新/账户%1/数据").arg(int(bySaving));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome));
+        const QString made = dataHome + QStringLiteral("/quipcanvas/templates");
+        open();
+        if (bySaving) {
+            emit w().ui().picture.dropTarget->fileReceived({photo});
+            m_answer = QStringLiteral("存的");
+            saveAsTemplate();
+            ASSERT_TRUE(QFile::exists(made + QStringLiteral("/存的.jpg")));
+        } else {
+            ASSERT_TRUE(QDir().mkpath(made));
+        }
+        QFile copied(made + QStringLiteral("/拷来的.png"));
+        ASSERT_TRUE(copied.open(QIODevice::WriteOnly));
+        copied.write(test::PngOf(8, 8));
+        copied.close();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return userRows().contains(QStringLiteral("拷来的")); }))
+            << userRows().join(',').toStdString();
+    }
+}
+
+TEST_F(UserTemplatesTest, NamesInTheListAreUniqueWhateverTheExtension) {
+    QTemporaryDir elsewhere;
+    const QString photo =
+        test::WriteFile(elsewhere, QStringLiteral("photo.jpg"), test::JpegOf(50, 40));
+    struct Case {
+        const char* what;
+        QStringList files;
+        std::function<void()> act;
+        QStringList rows;
+        QString written;  // a file the action made, empty for none
+    };
+    const Case cases[] = {
+        // The same name in several files is told apart by the whole file name.
+        {"copied in by hand",
+         {"9.png", "9.jpg", "9.jpg.png", "10.png"},
+         [] {},
+         {"9.jpg", "9.jpg.png", "9.png", "10"},
+         {}},
+        {"named as a built-in row", {"熊猫头1.jpg"}, [] {}, {"熊猫头1.jpg"}, {}},
+        {"renamed to a name taken with another extension",
+         {"9.png", "8.jpg"},
+         [&] {
+             auto* rowMenu = list()->findChild<TemplateListMenu*>();
+             ASSERT_TRUE(rowMenu->openFor(rowNamed(QStringLiteral("8")), QPoint(10, 10)));
+             m_answer = QStringLiteral("9");
+             rowMenu->renameAction()->trigger();
+             rowMenu->menu()->hide();
+         },
+         {"9", "9 (2)"},
+         "9 (2).jpg"},
+        {"saved under a name taken with another extension",
+         {"9.png"},
+         [&] {
+             emit w().ui().picture.dropTarget->fileReceived({photo});
+             m_answer = QStringLiteral("9");
+             saveAsTemplate();
+         },
+         {"9", "9 (2)"},
+         "9 (2).jpg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        refill(c.files);
+        open();
+        c.act();
+        EXPECT_EQ(userRows(), c.rows);
+        // The same once the folder has been read again.
+        templates()->reload();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return userRows() == c.rows; }))
+            << userRows().join(',').toStdString();
+        if (!c.written.isEmpty()) {
+            EXPECT_TRUE(QFile::exists(folder() + '/' + c.written));
+        }
+        EXPECT_TRUE(m_told.isEmpty());
+    }
+}
+
+TEST_F(UserTemplatesTest, LatinAndChineseNamesInterleaveByPinyinNumbersByValue) {
+    refill({"蘑菇云10.png", "mm.png", "蓝天2.png", "蘑菇云2.png", "aa.png", "Ab.png"});
+    open();
+    EXPECT_EQ(userRows(), QStringList({"aa", "Ab", "蓝天2", "mm", "蘑菇云2", "蘑菇云10"}));
+    // A saved template takes its place among them at once.
+    click(rowNamed(QStringLiteral("mm")));
+    m_answer = QStringLiteral("lb");
+    saveAsTemplate();
+    EXPECT_EQ(userRows(), QStringList({"aa", "Ab", "蓝天2", "lb", "mm", "蘑菇云2", "蘑菇云10"}));
+    EXPECT_EQ(highlighted(), QStringLiteral("lb"));
 }
 
 }  // namespace
