@@ -106,6 +106,10 @@ void TransLabel::setCaptionHeight(int height) {
     resize(width(), ClampExtent(height));
 }
 
+QStringList TransLabel::laidOutParagraphs() const {
+    return m_style.wordWrap ? Paragraphs(m_text) : QStringList{Paragraphs(m_text).join(QChar(' '))};
+}
+
 void TransLabel::ensureLayout() const {
     if (m_layoutValid) return;
     m_layoutValid = true;
@@ -119,14 +123,14 @@ void TransLabel::ensureLayout() const {
                                         : QTextOption::NoWrap);
     const QMargins room = DecorationMargins(m_style);
     const double boxWidth = std::max(0, width() - room.left() - room.right());
-    const QStringList paragraphs =
-        m_style.wordWrap ? Paragraphs(m_text) : QStringList{Paragraphs(m_text).join(QChar(' '))};
+    const QStringList paragraphs = laidOutParagraphs();
 
     double y = 0;
     for (const QString& paragraph : paragraphs) {
-        auto layout = std::make_unique<QTextLayout>(paragraph, m_madeFont);
+        const EmojiText drawn = EmojiLayoutText(paragraph);
+        auto layout = std::make_unique<QTextLayout>(drawn.text, m_madeFont);
         layout->setTextOption(option);
-        layout->setFormats(EmojiRanges(paragraph));
+        layout->setFormats(drawn.ranges);
         layout->setCacheEnabled(true);
         layout->beginLayout();
         for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
@@ -188,6 +192,46 @@ bool TransLabel::textFits() const {
             if (layout->lineAt(i).naturalTextWidth() > boxWidth) return false;
     }
     return m_blockHeight <= height() - room.top() - room.bottom();
+}
+
+double TransLabel::textBlockHeight() const {
+    ensureLayout();
+    return m_blockHeight;
+}
+
+bool TransLabel::wrappedTextFits() const {
+    ensureLayout();
+    const QMargins room = DecorationMargins(m_style);
+    const double boxWidth = width() - room.left() - room.right();
+    for (const auto& layout : m_layouts)
+        for (int i = 0; i < layout->lineCount(); ++i)
+            if (layout->lineAt(i).naturalTextWidth() > boxWidth) return false;
+    return m_blockHeight <= height() - room.top() - room.bottom();
+}
+
+QString TransLabel::textOfWholeLines() const {
+    ensureLayout();
+    const QMargins room = DecorationMargins(m_style);
+    const double bottom = height() - room.top() - room.bottom();
+    // Cut from the caption's own text: the laid-out one lacks what the emoji face does without.
+    const QStringList paragraphs = laidOutParagraphs();
+    QStringList kept;
+    for (std::size_t p = 0; p < m_layouts.size() && p < std::size_t(paragraphs.size()); ++p) {
+        const QTextLayout& layout = *m_layouts[p];
+        const QString& paragraph = paragraphs[qsizetype(p)];
+        int end = 0;
+        for (int i = 0; i < layout.lineCount(); ++i) {
+            const QTextLine line = layout.lineAt(i);
+            // The first line shows even in a box lower than it.
+            if (line.y() + line.height() > bottom && (i > 0 || !kept.isEmpty())) {
+                if (end > 0) kept.append(paragraph.left(SourceLength(paragraph, end)));
+                return kept.join(QChar('\n'));
+            }
+            end = line.textStart() + line.textLength();
+        }
+        kept.append(paragraph);
+    }
+    return kept.join(QChar('\n'));
 }
 
 // Drawn once into an image and kept, so that a drag blits it instead of stroking every glyph

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QStringList>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
@@ -62,6 +63,14 @@ class TransLabel : public QWidget {
     // Whether the whole text lies inside the box with its outline and shadow, no line broken by
     // wrapping nor running past the box's sides.
     bool textFits() const;
+    // The height of the laid-out lines, without the outline and shadow's room.
+    double textBlockHeight() const;
+    // Whether the whole text, wrapped onto as many lines as it needs, lies inside the box with
+    // its outline and shadow.
+    bool wrappedTextFits() const;
+    // The beginning of the text that fills the box's height with whole lines, paragraphs joined
+    // by line breaks: what shows of a text too long for its box. Never less than the first line.
+    QString textOfWholeLines() const;
 
     // Draws the caption into a painter whose origin is the caption's top-left corner. The widget
     // and the export both draw through here.
@@ -87,6 +96,8 @@ class TransLabel : public QWidget {
   private:
     void changed();
     void ensureLayout() const;
+    // The text's paragraphs as laid out: one per line break with word wrap, else all in one.
+    QStringList laidOutParagraphs() const;
     // The top of the text block: centred or at the bottom only without word wrap.
     double blockTop() const;
     // The turn of the text line by the font's escapement.

@@ -33,8 +33,10 @@
 #include "picture/picture_box.h"
 #include "picture/picture_handlers.h"
 #include "picture/template_catalog.h"
+#include "shell/cli_edge_caption.h"
 #include "shell/cli_render_gif.h"
 #include "shell/cli_usage.h"
+#include "shell/fixed_look.h"
 #include "shell/font_substitution.h"
 #include "shell/main_window.h"
 #include "shell/program_state.h"
@@ -156,32 +158,17 @@ QRect PictureUnder(const PictureBox& box, const TransLabel& caption) {
     return QRect(parent->mapFromGlobal(box.mapToGlobal(QPoint(0, 0))), box.size());
 }
 
-// --top and --bottom: as wide as the picture and a fifth of its height, flush with its top or
-// bottom edge. The box is set on the caption itself, as the width slider stops at 500 pixels.
-void PlaceOnEdge(TransLabel& caption, const QRect& picture, CaptionPlace place) {
-    const int height = std::max(1, picture.height() / 5);
-    caption.setCaptionLeft(picture.left());
-    caption.setCaptionTop(place == CaptionPlace::Top ? picture.top()
-                                                     : picture.top() + picture.height() - height);
-    caption.setCaptionWidth(picture.width());
-    caption.setCaptionHeight(height);
-    caption.setHorizontalAlignment(1);
+// Top and bottom captions given no colour or outline of their own: white letters ringed in
+// black, which read on dark and light photos alike.
+CaptionLook ClassicLook(CaptionLook look) {
+    if (look.colour || look.outline || look.outlineWidth) return look;
+    look.colour = QColor(Qt::white);
+    look.outline = QColor(Qt::black);
+    return look;
 }
 
-// An edge caption given no size: its text as large as fits the box, no line broken, as the classic
-// meme has it; within the size slider's 1..95 points.
-void FitTextToBox(CaptionControls& caption) {
-    if (caption.label->captionText().isEmpty()) return;
-    int low = kMinPoints, high = kMaxPoints;
-    while (low < high) {
-        const int middle = (low + high + 1) / 2;
-        SetCaptionPoints(caption, middle);
-        if (caption.label->textFits())
-            low = middle;
-        else
-            high = middle - 1;
-    }
-    SetCaptionPoints(caption, low);
+const char* EdgeOption(CaptionPlace place) {
+    return place == CaptionPlace::Top ? "--top" : "--bottom";
 }
 
 // Every option goes through the handler the matching user action runs, caption by caption.
@@ -219,9 +206,18 @@ Result<void> Apply(WindowParts& ui, const RenderOptions& o) {
         const bool onEdge = request.place != CaptionPlace::Given;
         if (onEdge) PlaceOnEdge(*labels[i], PictureUnder(*picture.box, *labels[i]), request.place);
         caption.editor->writeText(QString::fromStdString(request.text));
-        const CaptionLook look = CombinedLook(o.shared, request.own);
+        CaptionLook look = CombinedLook(o.shared, request.own);
+        if (onEdge) look = ClassicLook(look);
         ApplyLook(caption, look, onEdge);
-        if (onEdge && !look.points) FitTextToBox(caption);
+        if (!onEdge) continue;
+        const QRect under = PictureUnder(*picture.box, *labels[i]);
+        if (look.points)
+            FlushEdgeCaption(*labels[i], under, request.place);
+        else if (!FitEdgeCaption(*labels[i], under, request.place))
+            std::fprintf(stderr,
+                         "quipcanvas-cli render: %s: the text does not fit the picture's fifth at "
+                         "%d pixels, the smallest legible size; only its first lines are drawn\n",
+                         EdgeOption(request.place), kLegiblePixels);
     }
     return {};
 }
@@ -387,6 +383,8 @@ int RunRender(int argc, char** argv) {
     char* appArgv[] = {argv[0], nullptr};
     QApplication app(appArgc, appArgv);
     SubstituteFonts();
+    // The window's own colours, so a transparent picture gets the background it has on screen.
+    ApplyFixedLook(app);
 
     ProgramState state;
     MainWindow window(state);

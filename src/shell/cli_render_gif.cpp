@@ -73,10 +73,12 @@ int RenderGif(WindowParts& ui, const RenderOptions& options,
         if (opened->hasNext()) {
             stream.emplace(std::move(opened.value()));
             rest.picturePath.reset();
-            // The box takes the picture's size, as it does when the file is dropped.
+            // The box takes the picture's size and the captions come onto it, as when the
+            // file is dropped.
             box->setBoxWidth(stream->width());
             box->setBoxHeight(stream->height());
             RefreshSizeReadouts(ui.picture);
+            AnnounceNewPicture(ui.picture);
         }
     }
     if (auto applied = apply(ui, rest); !applied) return Failure(applied.error());

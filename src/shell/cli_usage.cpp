@@ -38,7 +38,11 @@ constexpr std::array<CliOption, 17> kRenderOptions = {{
      "text centred. May be given several times. Styling options after it are not its own but "
      "style every caption; --box and --at do not move it. With no --caption, the window's own "
      "caption and its start text give way to it. Without --size its text is as large as fits "
-     "the fifth, each line unbroken."},
+     "the fifth at any picture size, wrapped onto more lines before it is made smaller, and "
+     "sits flush with the picture's edge; it never gets smaller than about 12 pixels, and text "
+     "that does not fit at that size is cut short with a warning on standard error. Without "
+     "--color, --outline and --outline-width it is white with a black outline, the classic "
+     "look."},
     {"--bottom TEXT", "As --top, across the bottom fifth of the picture."},
     {"--color '#RRGGBB'", "The caption's colour."},
     {"--size POINTS", "The caption's size, 1..95 points."},
@@ -58,18 +62,19 @@ constexpr std::array<CliOption, 17> kRenderOptions = {{
      "-100..100."},
     {"-o OUT",
      "The file to write: a PNG when OUT ends in .png, a JPEG as 保存到桌面 saves when it ends "
-     "in .jpg, a BMP when it ends in .bmp. Required."},
+     "in .jpg, a BMP when it ends in .bmp, a GIF when it ends in .gif (animated when the "
+     "picture is). Required."},
     {"--help, -h", "Prints this usage and exits."},
 }};
 
-constexpr std::array<std::string_view, 6> kRenderExamples = {
+constexpr std::array<std::string_view, 7> kRenderExamples = {
     "quipcanvas-cli render --template 27 --caption 测试 -o out.png",
     "quipcanvas-cli render --picture photo.jpg --caption 你好 --color '#ff0000' -o meme.jpg",
     "quipcanvas-cli render --template 0 --zoom -3 --caption '' -o small.bmp",
     "quipcanvas-cli render --template 5 --caption 好 --color '#ffffff' --outline '#000000' "
     "--shadow -o outlined.png",
-    "quipcanvas-cli render --template 3 --top 上面 --bottom 下面 --color '#ffffff' --outline "
-    "'#000000' -o classic.png",
+    "quipcanvas-cli render --template 3 --top 上面 --bottom 下面 -o classic.png",
+    "quipcanvas-cli render --picture cat.gif --caption 测试 -o captioned.gif",
     "quipcanvas-cli render --template 27 --size 30 --caption 左边 --color '#ff0000' --at 0,340 "
     "--box 200x60 --caption 右边 --color '#0000ff' --at 200,340 --box 200x60 -o two.png",
 };

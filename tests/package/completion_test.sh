@@ -48,10 +48,10 @@ expect "$(printf '%s\n' $documented | grep -- '^--' | paste -sd ' ')" render --
 expect "$(seq 0 "$last" | LC_ALL=C sort | paste -sd ' ')" render --template ""
 expect "3 30 31 32 33 34 35 36 37" render --template 3
 expect "icon.ico meme.png moving.gif photo.JPG shots with space.pcx" render --picture ""
-expect "meme.png shots" render --caption x -o ""
+expect "meme.png moving.gif shots" render --caption x -o ""
 expect "" render --caption ""
 expect "" render --top ""
-expect "meme.png shots" render --bottom x -o ""
+expect "meme.png moving.gif shots" render --bottom x -o ""
 expect "--help -h" info -
 expect "icon.ico meme.png moving.gif photo.JPG shots with space.pcx" info ""
 expect "" info photo.JPG ""

@@ -64,6 +64,22 @@ TEST(CliUsage, HelpIsAnOptionNotAValue) {
     EXPECT_EQ(caption->captions[0].text, "--help");
 }
 
+// The endings -o lists are the ones render writes, and no other.
+TEST(CliUsage, OutputEndingsListedAreTheOnesWritten) {
+    const CliCommand* render = FindCliCommand("render");
+    ASSERT_NE(render, nullptr);
+    std::string_view described;
+    for (const CliOption& option : render->options)
+        if (option.spelling == "-o OUT") described = option.help;
+    ASSERT_FALSE(described.empty());
+    for (const std::string ending : {".jpg", ".png", ".bmp", ".gif", ".webp", ".pam", ".tif"}) {
+        const bool listed = described.find(ending + " ") != std::string_view::npos ||
+                            described.find(ending + ",") != std::string_view::npos ||
+                            described.find(ending + ".") != std::string_view::npos;
+        EXPECT_EQ(listed, bool(ParseRenderOptions({"-o", "out" + ending}))) << ending;
+    }
+}
+
 // Every command and option a user can read in --help is in the man page too.
 TEST(CliUsage, ManPageHoldsEveryCommandAndOption) {
     const std::string page = CliManPage("1.2.3", "2026-01-02");

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QRect>
+
+#include "shell/cli_render.h"
+
+namespace qc {
+
+class TransLabel;
+
+// The smallest text an edge caption is fitted down to, in the picture's pixels: smaller still
+// would be a caption nobody can read.
+inline constexpr int kLegiblePixels = 12;
+
+// --top and --bottom: as wide as the picture and a fifth of its height, flush with its top or
+// bottom edge, the text centred.
+void PlaceOnEdge(TransLabel& caption, const QRect& picture, CaptionPlace place);
+
+// An edge caption given its size: when its text fits the fifth, the box shrinks to the text's
+// lines against the picture's edge; otherwise the fifth cuts it as before.
+void FlushEdgeCaption(TransLabel& caption, const QRect& picture, CaptionPlace place);
+
+// An edge caption given no size: its text as large as fits the fifth, wrapped onto more lines
+// rather than made smaller, then moved flush with its edge. Text that does not fit even at
+// kLegiblePixels is cut to the whole lines that do; returns false then.
+bool FitEdgeCaption(TransLabel& caption, const QRect& picture, CaptionPlace place);
+
+}  // namespace qc
