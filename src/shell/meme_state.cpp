@@ -15,13 +15,13 @@
 namespace qc {
 
 bool MemeState::operator==(const MemeState& o) const {
-    return picture.sameAs(o.picture) && box == o.box && templateRow == o.templateRow &&
-           widthReadout == o.widthReadout && heightReadout == o.heightReadout &&
-           captions == o.captions && current == o.current && editorText == o.editorText &&
-           font == o.font && boldChecked == o.boldChecked && pickerColour == o.pickerColour &&
-           sizePosition == o.sizePosition && widthPosition == o.widthPosition &&
-           heightPosition == o.heightPosition && widthText == o.widthText &&
-           heightText == o.heightText;
+    return picture.sameAs(o.picture) && box == o.box && zoom == o.zoom &&
+           templateRow == o.templateRow && widthReadout == o.widthReadout &&
+           heightReadout == o.heightReadout && captions == o.captions && current == o.current &&
+           editorText == o.editorText && font == o.font && boldChecked == o.boldChecked &&
+           pickerColour == o.pickerColour && sizePosition == o.sizePosition &&
+           widthPosition == o.widthPosition && heightPosition == o.heightPosition &&
+           widthText == o.widthText && heightText == o.heightText;
 }
 
 MemeState CaptureMeme(WindowParts& ui) {
@@ -30,6 +30,7 @@ MemeState CaptureMeme(WindowParts& ui) {
     MemeState s;
     s.picture = p.box->shownPicture();
     s.box = p.box->geometry();
+    s.zoom = p.box->zoomScale();
     s.templateRow = p.templateList->selectedRow();
     s.widthReadout = p.widthReadout->text();
     s.heightReadout = p.heightReadout->text();
@@ -70,6 +71,7 @@ void ApplyMeme(WindowParts& ui, const MemeState& s) {
     CaptionControls& c = ui.caption;
     if (!p.box->shownPicture().sameAs(s.picture)) p.box->showPicture(s.picture);
     p.box->setGeometry(s.box);
+    p.box->setZoomScale(s.zoom);
     p.widthReadout->setText(s.widthReadout);
     p.heightReadout->setText(s.heightReadout);
     ShowTemplateRow(*p.templateList, s.templateRow);

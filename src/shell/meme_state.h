@@ -19,6 +19,7 @@ struct WindowParts;
 struct MemeState {
     ShownPicture picture;
     QRect box;
+    ZoomScale zoom;  // what the next zoom step works from
     int templateRow = -1;
     QString widthReadout;
     QString heightReadout;
