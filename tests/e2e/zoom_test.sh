@@ -5,6 +5,10 @@
 if [ -z "${QC_ZOOM_TEST_BUS:-}" ]; then
     source "$(dirname "$0")/require_tools.sh"
     require_tools dbus-run-session
+    if [ ! -x /usr/libexec/at-spi-bus-launcher ]; then
+        echo "skipped: the accessibility bus is not installed (Debian package at-spi2-core, see scripts/install-deps.sh)" >&2
+        exit 77
+    fi
     QC_ZOOM_TEST_BUS=1 exec dbus-run-session -- bash "$0"
 fi
 source "$(dirname "$0")/e2e_lib.sh"
