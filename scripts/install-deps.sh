@@ -10,7 +10,7 @@ packages=(
     libwebp-dev libheif-dev libexif-dev
     libgtest-dev libbenchmark-dev
     fonts-noto-cjk fonts-noto-color-emoji
-    xvfb xauth xdotool xclip weston
+    xvfb xauth xdotool xclip weston dbus at-spi2-core
     imagemagick netpbm webp libheif-examples libimage-exiftool-perl gifsicle time
     libimagequant-dev libgif-dev
     libicu-dev

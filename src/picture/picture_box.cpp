@@ -39,6 +39,8 @@ void PictureBox::clearPicture() {
     m_picture = DecodedPicture();
     m_source = QImage();
     m_scaled = QImage();
+    // Another picture zooms from its own size, even where the box happens to keep its size.
+    m_zoom = ZoomScale();
 }
 
 void PictureBox::assignPicture(const QByteArray& bytes) {

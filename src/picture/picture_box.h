@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "picture/formats/decoded_picture.h"
+#include "picture/zoom_rule.h"
 
 namespace qc {
 
@@ -62,6 +63,11 @@ class PictureBox : public QWidget {
 
     QColor backgroundColour() const;
 
+    // What the last zoom step worked from, so the next one keeps the picture's proportions;
+    // undo puts it back with the box's size.
+    const ZoomScale& zoomScale() const { return m_zoom; }
+    void setZoomScale(const ZoomScale& scale) { m_zoom = scale; }
+
     // Draws the part `exposed` of the whole box (in box coordinates), as the box paints itself.
     // The export draws through here too, so it holds the box at its full size even where the
     // window shows only part of it.
@@ -80,6 +86,7 @@ class PictureBox : public QWidget {
     QImage m_source;  // what is drawn: opaque, alpha already blended over the background
     QImage m_scaled;  // m_source at the box's current size, when that size is cached
     std::unique_ptr<GifPlayer> m_player;
+    ZoomScale m_zoom;
 };
 
 }  // namespace qc

@@ -11,6 +11,7 @@
 #include "picture/picture_handlers.h"
 #include "picture/picture_menu.h"
 #include "picture/picture_offer.h"
+#include "picture/picture_view.h"
 #include "picture/zoom_rule.h"
 
 namespace qc {
@@ -21,12 +22,15 @@ const QMimeData* ClipboardData() {
     return clipboard ? clipboard->mimeData(QClipboard::Clipboard) : nullptr;
 }
 
-void SetBoxSize(PictureControls& ui, QPoint place, Extent size) {
+// The box at `size` and scrolled by `offset`; zooming goes on from the picture's own size times
+// `factor`.
+void SetBoxSize(PictureControls& ui, QPoint offset, Extent size, double factor) {
     PictureBox* box = ui.box;
-    box->setBoxLeft(place.x());
-    box->setBoxTop(place.y());
+    const DecodedPicture& picture = box->decodedPicture();
     box->setBoxWidth(size.width);
     box->setBoxHeight(size.height);
+    box->setZoomScale({{picture.width(), picture.height()}, factor, {box->width(), box->height()}});
+    ScrollPictureTo(ui, offset);
     RefreshSizeReadouts(ui);
     AnnounceNewPicture(ui);
 }
@@ -48,16 +52,21 @@ void OnFitPictureToArea(PictureControls& ui) {
     if (!ui.box->hasPicture()) return;
     const DecodedPicture& picture = ui.box->decodedPicture();
     const QRect area = ui.pictureArea();
-    // The box keeps the corner the zoom buttons give it, unless that lies outside the area.
+    // The box goes back to its home corner, unscrolled: the room is what lies beyond it.
     const QPoint place(std::max(ui.home.x(), area.left()), std::max(ui.home.y(), area.top()));
     const Extent room{area.right() - place.x() + 1, area.bottom() - place.y() + 1};
-    SetBoxSize(ui, place, FitInside({picture.width(), picture.height()}, room));
+    const Extent fit = FitInside({picture.width(), picture.height()}, room);
+    // One side fills the room exactly, the other is rounded down: the filling side's ratio is the
+    // true zoom factor.
+    const double factor =
+        std::max(double(fit.width) / picture.width(), double(fit.height) / picture.height());
+    SetBoxSize(ui, ui.home - place, fit, factor);
 }
 
 void OnShowOriginalSize(PictureControls& ui) {
     if (!ui.box->hasPicture()) return;
     const DecodedPicture& picture = ui.box->decodedPicture();
-    SetBoxSize(ui, ui.box->pos(), {picture.width(), picture.height()});
+    SetBoxSize(ui, ScrollOffset(ui), {picture.width(), picture.height()}, 1.0);
 }
 
 void OnPictureMenuShown(PictureControls& ui) {

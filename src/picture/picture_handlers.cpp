@@ -9,6 +9,7 @@
 #include "picture/list_box.h"
 #include "picture/picture_box.h"
 #include "picture/picture_controls.h"
+#include "picture/picture_view.h"
 #include "picture/template_catalog.h"
 #include "picture/user_template_commands.h"
 #include "picture/zoom_rule.h"
@@ -23,6 +24,7 @@ void RefreshSizeReadouts(PictureControls& ui) {
 }
 
 void AnnounceNewPicture(PictureControls& ui) {
+    KeepPictureInView(ui);
     if (ui.pictureShown) ui.pictureShown(ui.box->geometry() & ui.pictureArea());
 }
 
@@ -45,20 +47,12 @@ void OnTemplateSelected(PictureControls& ui) {
     }
 }
 
-static void Zoom(PictureControls& ui, ZoomDirection direction) {
-    PictureBox* box = ui.box;
-    box->setBoxLeft(ui.home.x());
-    box->setBoxTop(ui.home.y());
-    box->setBoxHeight(ZoomedExtent(box->height(), direction));
-    box->setBoxWidth(ZoomedExtent(box->width(), direction));
-    RefreshSizeReadouts(ui);
-}
-
+// The buttons zoom around the box's home corner: an unscrolled picture keeps its top-left there.
 void OnZoomIn(PictureControls& ui) {
-    Zoom(ui, ZoomDirection::In);
+    ZoomAround(ui, ZoomDirection::In, ui.home);
 }
 void OnZoomOut(PictureControls& ui) {
-    Zoom(ui, ZoomDirection::Out);
+    ZoomAround(ui, ZoomDirection::Out, ui.home);
 }
 
 }  // namespace qc

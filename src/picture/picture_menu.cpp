@@ -26,6 +26,7 @@ PictureMenu::PictureMenu(QWidget* window)
     : QObject(window), m_window(window), m_menu(new QMenu(window)), m_chooser(PlatformFileDialog) {
     const QKeySequence openKey(Qt::CTRL | Qt::Key_O);
     const QKeySequence pasteKey(Qt::CTRL | Qt::Key_V);
+    const QKeySequence originalSizeKey(Qt::CTRL | Qt::Key_0);
     m_open = m_menu->addAction(QStringLiteral("打开图片…"), this, &PictureMenu::openRequested);
     m_paste = m_menu->addAction(QStringLiteral("粘贴图片"), this, &PictureMenu::pasteRequested);
     m_menu->addSeparator();
@@ -38,10 +39,14 @@ PictureMenu::PictureMenu(QWidget* window)
     m_paste->setShortcut(pasteKey);
     m_open->setShortcutContext(Qt::WidgetShortcut);
     m_paste->setShortcutContext(Qt::WidgetShortcut);
+    m_originalSize->setShortcut(originalSizeKey);
+    m_originalSize->setShortcutContext(Qt::WidgetShortcut);
     connect(new QShortcut(openKey, window), &QShortcut::activated, this,
             &PictureMenu::openRequested);
     connect(new QShortcut(pasteKey, window), &QShortcut::activated, this,
             &PictureMenu::pasteRequested);
+    connect(new QShortcut(originalSizeKey, window), &QShortcut::activated, this,
+            &PictureMenu::originalSizeRequested);
     connect(m_menu, &QMenu::aboutToShow, this, &PictureMenu::aboutToShow);
 }
 

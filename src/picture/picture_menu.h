@@ -11,9 +11,9 @@ class QMenu;
 
 namespace qc {
 
-// The picture area's right-click menu: 打开图片… (Ctrl+O), 粘贴图片 (Ctrl+V), 适应窗口, 原始大小.
-// Its two shortcuts work anywhere in the window; inside an edit box Ctrl+V stays the box's own
-// text paste, because edit boxes claim it first. It also remembers the folder the open dialog
+// The picture area's right-click menu: 打开图片… (Ctrl+O), 粘贴图片 (Ctrl+V), 适应窗口, 原始大小
+// (Ctrl+0). Its shortcuts work anywhere in the window; inside an edit box Ctrl+V stays the box's
+// own text paste, because edit boxes claim it first. It also remembers the folder the open dialog
 // was last left in, for this run.
 class PictureMenu : public QObject {
     Q_OBJECT

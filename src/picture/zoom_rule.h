@@ -27,4 +27,26 @@ struct Extent {
 // area gives an empty extent.
 Extent FitInside(Extent picture, Extent room);
 
+// How the box's size came from zooming: `base` (the picture's own size, or a template row's box)
+// times `factor`, and the size that gave. Each step works from base and factor, never from the
+// last rounded size, so the picture keeps its proportions however long the user zooms.
+struct ZoomScale {
+    Extent base;
+    double factor = 1.0;
+    Extent shown;
+    bool operator==(const ZoomScale&) const = default;
+};
+
+// The scale to zoom from: `kept` while the box still has the size it gave, otherwise the box as
+// it now is at factor 1 (a new picture, a template row, or any other size the box was given).
+ZoomScale ScaleForBox(const ZoomScale& kept, Extent box);
+
+// `base` times `factor`, each side rounded to the nearest pixel.
+Extent ScaledExtent(Extent base, double factor);
+
+// One zoom step: the factor × 1.1 or × 0.9, repeated until the longer side changes so that every
+// step shows (a 1 px box grows too). A step that would take the longer side past 32627 or the
+// shorter side under 1 px is not taken: the scale comes back unchanged.
+ZoomScale ZoomStep(const ZoomScale& from, ZoomDirection direction);
+
 }  // namespace qc

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QMenu>
 #include <QPushButton>
+#include <cstdlib>
 
 #include "caption/caption_handlers.h"
 #include "caption/caption_menu.h"
@@ -23,6 +24,8 @@
 #include "picture/picture_handlers.h"
 #include "picture/picture_menu.h"
 #include "picture/picture_offer.h"
+#include "picture/picture_view.h"
+#include "picture/picture_wheel.h"
 #include "shell/group_box.h"
 #include "shell/meme_history.h"
 #include "shell/picture_area.h"
@@ -63,6 +66,7 @@ void WireCaption(WindowParts& ui, TransLabel* label) {
     CaptionControls& c = ui.caption;
     MemeHistory& h = *ui.history;
     new PictureAreaClip(label, ui.pictureGroup);
+    ui.picture.wheel->watch(label);
     // Choosing a caption changes no meme: undo passes over it.
     On(label, &TransLabel::leftButtonPressed, [&c, &h, label](int x, int y, int keys) {
         OnCaptionPressed(c, label, x, y, keys);
@@ -101,6 +105,15 @@ void HandOutParts(WindowParts& ui, QWidget& window, ProgramState& state) {
     picture.pictureShown = [&ui](const QRect& shown) {
         for (TransLabel* caption : ui.caption.captions) BringCaptionOntoPicture(*caption, shown);
     };
+    // Scrolling moves the captions with the picture: they belong to it, and exports take them
+    // from their place over the box.
+    picture.pictureMoved = [&ui](QPoint delta) {
+        for (TransLabel* caption : ui.caption.captions) {
+            caption->setCaptionLeft(caption->x() + delta.x());
+            caption->setCaptionTop(caption->y() + delta.y());
+        }
+    };
+    picture.wheel = new PictureWheel(&window);
     CaptionControls& caption = ui.caption;
     caption.window = &window;
     caption.font = &state.captionFont;
@@ -135,6 +148,17 @@ void WireEvents(WindowParts& ui) {
     });
     On(p.zoomInButton, &QPushButton::clicked, Run(p, OnZoomIn, h));
     On(p.zoomOutButton, &QPushButton::clicked, Run(p, OnZoomOut, h));
+    // Each notch of Ctrl+wheel is a zoom step of its own; a scroll changes no meme.
+    On(p.wheel, &PictureWheel::zoomRequested, [&p, &h](int steps, QPoint at) {
+        for (int i = 0; i < std::abs(steps); ++i) {
+            ZoomAround(p, steps > 0 ? ZoomDirection::In : ZoomDirection::Out, at);
+            h.record();
+        }
+    });
+    On(p.wheel, &PictureWheel::scrollRequested, [&p, &h](QPoint pixels) {
+        ScrollPictureBy(p, pixels);
+        h.settle();
+    });
     On(p.dropTarget, &DropTarget::fileReceived, [&p, &h](const QStringList& paths) {
         OnFileReceived(p, paths);
         h.record();
@@ -196,6 +220,8 @@ void InitialiseWindow(WindowParts& ui) {
     // A file dropped anywhere over the picture area goes to the picture box.
     ui.picture.dropTarget->bind(ui.pictureGroup);
     ui.picture.menu->bind(ui.pictureGroup);
+    ui.picture.wheel->watch(ui.pictureGroup);
+    ui.picture.wheel->watch(ui.picture.box);
     ui.caption.menu->bind(ui.caption.editor);
     WireCaption(ui, ui.caption.label);
     ShowCaptionSizeInEditors(ui.caption);

@@ -16,13 +16,13 @@
 namespace qc {
 
 bool MemeState::operator==(const MemeState& o) const {
-    return picture.sameAs(o.picture) && box == o.box && templateFile == o.templateFile &&
-           widthReadout == o.widthReadout && heightReadout == o.heightReadout &&
-           captions == o.captions && current == o.current && editorText == o.editorText &&
-           font == o.font && boldChecked == o.boldChecked && pickerColour == o.pickerColour &&
-           sizePosition == o.sizePosition && widthPosition == o.widthPosition &&
-           heightPosition == o.heightPosition && widthText == o.widthText &&
-           heightText == o.heightText;
+    return picture.sameAs(o.picture) && box == o.box && zoom == o.zoom &&
+           templateFile == o.templateFile && widthReadout == o.widthReadout &&
+           heightReadout == o.heightReadout && captions == o.captions && current == o.current &&
+           editorText == o.editorText && font == o.font && boldChecked == o.boldChecked &&
+           pickerColour == o.pickerColour && sizePosition == o.sizePosition &&
+           widthPosition == o.widthPosition && heightPosition == o.heightPosition &&
+           widthText == o.widthText && heightText == o.heightText;
 }
 
 MemeState CaptureMeme(WindowParts& ui) {
@@ -31,6 +31,7 @@ MemeState CaptureMeme(WindowParts& ui) {
     MemeState s;
     s.picture = p.box->shownPicture();
     s.box = p.box->geometry();
+    s.zoom = p.box->zoomScale();
     if (p.userTemplates) s.templateFile = p.userTemplates->fileOfRow(p.templateList->shownRow());
     s.widthReadout = p.widthReadout->text();
     s.heightReadout = p.heightReadout->text();
@@ -61,6 +62,7 @@ void ApplyMeme(WindowParts& ui, const MemeState& s) {
     CaptionControls& c = ui.caption;
     if (!p.box->shownPicture().sameAs(s.picture)) p.box->showPicture(s.picture);
     p.box->setGeometry(s.box);
+    p.box->setZoomScale(s.zoom);
     p.widthReadout->setText(s.widthReadout);
     p.heightReadout->setText(s.heightReadout);
     // Highlighted again only where that template is still listed and not hidden by a search.

@@ -19,6 +19,7 @@ struct WindowParts;
 struct MemeState {
     ShownPicture picture;
     QRect box;
+    ZoomScale zoom;  // what the next zoom step works from
     // The file of the row whose template the box shows (ListBox::shownRow), empty for none: a
     // row number would go stale as the user's rows come and go.
     QString templateFile;

@@ -64,13 +64,13 @@ TEST_F(PictureArea, SelectionRestoresButtonCaptionsAndReselectingRunsAgain) {
     EXPECT_EQ(ui().exports.saveButton->text(), QStringLiteral("保存到桌面"));
 }
 
-TEST_F(PictureArea, ZoomResetsThePlaceAndStepsHeightThenWidth) {
+TEST_F(PictureArea, ZoomResetsThePlaceAndScalesFromTheSizeBeforeTheFirstStep) {
     ui().picture.box->setBoxLeft(40);
     QTest::mouseClick(ui().picture.zoomInButton, Qt::LeftButton);
-    EXPECT_EQ(ui().picture.box->geometry(), QRect(5, 16, 416, 422));
-    EXPECT_EQ(readouts(), QStringLiteral("图片宽度：416|图片高度：422"));
+    EXPECT_EQ(ui().picture.box->geometry(), QRect(5, 16, 417, 422));  // 379 × 1.1, 384 × 1.1
+    EXPECT_EQ(readouts(), QStringLiteral("图片宽度：417|图片高度：422"));
     QTest::mouseClick(ui().picture.zoomOutButton, Qt::LeftButton);
-    EXPECT_EQ(ui().picture.box->size(), QSize(374, 379));
+    EXPECT_EQ(ui().picture.box->size(), QSize(375, 380));  // × 0.99, not from 417 × 422
 }
 
 TEST_F(PictureArea, BoxGeometryWritesAreClamped) {
