@@ -23,6 +23,7 @@
 #include "picture/picture_handlers.h"
 #include "picture/picture_menu.h"
 #include "picture/picture_offer.h"
+#include "shell/caption_keys.h"
 #include "shell/group_box.h"
 #include "shell/meme_history.h"
 #include "shell/picture_area.h"
@@ -188,6 +189,7 @@ void WireEvents(WindowParts& ui) {
         h.settle();
     });
     AddCaptionItemsToPictureMenu(ui);
+    new CaptionKeys(ui);
     On(e.copyButton, &QPushButton::clicked, [&e] { OnCopyClicked(e); });
     On(e.saveButton, &QPushButton::clicked, [&e] { OnSaveClicked(e); });
 }
