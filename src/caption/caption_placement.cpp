@@ -103,8 +103,9 @@ QPoint ClampCaptionPlace(const TransLabel& caption, QPoint wanted, const QRect& 
                                      area.width(), kept.width()),
                            ClampAxis(wanted.y(), line.top(), line.height(), area.top(),
                                      area.height(), kept.height()));
-        const std::int64_t distance =
-            std::int64_t(std::abs(place.x() - wanted.x())) + std::abs(place.y() - wanted.y());
+        // In 64 bits: a wanted place may lie anywhere in the 32-bit range.
+        const std::int64_t distance = std::abs(std::int64_t(place.x()) - wanted.x()) +
+                                      std::abs(std::int64_t(place.y()) - wanted.y());
         if (bestDistance < 0 || distance < bestDistance) {
             best = place;
             bestDistance = distance;
