@@ -14,9 +14,9 @@ struct CaptionControls;
 // current one, the caption every editor shows and changes.
 
 // A new caption where its text covers no other caption's text, as near the middle of the shown
-// picture as it can be (else stepped visibly from the last one), with the start text and the current caption's style and size, stacked
-// above the others; it becomes the current caption. The shell's `captionMade` wires
-// it before it is shown.
+// picture as it can be (else stepped visibly from the last one), with the start text and the
+// current caption's style and size, stacked above the others; it becomes the current caption. The
+// shell's `captionMade` wires it before it is shown.
 TransLabel* AddCaption(CaptionControls& ui);
 
 // Removes the current caption; the one added before it (or else the next) becomes current. Does
