@@ -99,8 +99,11 @@ void OnCaptionColourChanged(CaptionControls& ui) {
 }
 
 void OnFontButtonClicked(CaptionControls& ui) {
-    // Cancel leaves the caption as it was; a confirmed choice becomes its whole font.
-    if (!ui.fontChooser->open(ui.window)) return;
+    // The chooser opens on the caption as it looks now, so OK without a change keeps it; Cancel
+    // leaves the caption as it was; a confirmed choice becomes its whole font.
+    const auto& shown = ui.label->fontDescription();
+    const int dpi = ScreenDotsPerInch();
+    if (!ui.fontChooser->open(ui.window, shown ? *shown : DefaultGuiFontDescription(dpi))) return;
     CaptionFont& font = *ui.font;
     const FontChooser& chooser = *ui.fontChooser;
     font.size = chooser.fontSize();
@@ -110,7 +113,10 @@ void OnFontButtonClicked(CaptionControls& ui) {
     font.strikeout = chooser.strikeout();
     font.name.reset();
     if (!chooser.fontName().empty()) font.name = chooser.fontName();
-    ui.label->setFontDescription(DescriptionFromCaptionFont(font, ScreenDotsPerInch()));
+    ui.label->setFontDescription(DescriptionFromCaptionFont(font, dpi));
+    // The weight and size controls show what the caption now has, as program writes.
+    ui.boldCheck->setChecked(font.bold);
+    ShowFontSizeOnSlider(ui, font.size);
 }
 
 void OnCaptionWidthSliderMoved(CaptionControls& ui) {
@@ -150,9 +156,27 @@ void OnCaptionMenuShown(CaptionControls& ui) {
     ui.menu->removeAction()->setEnabled(ui.captions.size() > 1);
 }
 
+// An outline in the text's own colour cannot be seen: until the user picks an outline colour,
+// an outline turned on takes the colour that stands out from the text.
+static void TurnOutlineOn(CaptionStyle& style) {
+    if (!style.outline && !style.outlineColourPicked)
+        style.outlineColour = ContrastingColour(style.colour);
+    style.outline = true;
+}
+
+QColor ContrastingColour(const QColor& colour) {
+    // Perceived lightness: green weighs most, blue least.
+    const int light = (299 * colour.red() + 587 * colour.green() + 114 * colour.blue()) / 1000;
+    return light < 128 ? QColor(Qt::white) : QColor(Qt::black);
+}
+
 void OnOutlineToggled(CaptionControls& ui) {
     CaptionStyle style = ui.label->style();
-    style.outline = ui.menu->outlineAction()->isChecked();
+    if (ui.menu->outlineAction()->isChecked()) {
+        TurnOutlineOn(style);
+    } else {
+        style.outline = false;
+    }
     ui.label->setStyle(style);
 }
 
@@ -167,6 +191,7 @@ void OnOutlineColourRequested(CaptionControls& ui) {
             // A colour picked for the outline is meant to be seen, so it turns the outline on.
             CaptionStyle style = label->style();
             style.outlineColour = colour;
+            style.outlineColourPicked = true;
             style.outline = true;
             label->setStyle(style);
             emit menu->outlineColourApplied();
@@ -176,7 +201,7 @@ void OnOutlineColourRequested(CaptionControls& ui) {
 void OnOutlineWidthPicked(CaptionControls& ui, int width) {
     CaptionStyle style = ui.label->style();
     style.outlineWidth = std::clamp(width, kMinOutlineWidth, kMaxOutlineWidth);
-    style.outline = true;  // as with a colour: a width picked is a width to see
+    TurnOutlineOn(style);  // as with a colour: a width picked is a width to see
     ui.label->setStyle(style);
 }
 
@@ -188,11 +213,22 @@ void OnShadowToggled(CaptionControls& ui) {
 
 void OnCaptionHomeRequested(CaptionControls& ui) {
     TransLabel& label = *ui.label;
-    label.setCaptionLeft(ui.home.left());
-    label.setCaptionTop(ui.home.top());
-    label.setCaptionWidth(ui.home.width());
-    label.setCaptionHeight(ui.home.height());
+    const QRect home = CaptionHomeOn(ui.home, ui.pictureOnScreen ? ui.pictureOnScreen() : QRect());
+    label.setCaptionLeft(home.left());
+    label.setCaptionTop(home.top());
+    label.setCaptionWidth(home.width());
+    label.setCaptionHeight(home.height());
     ShowCaptionSizeInEditors(ui);
+}
+
+bool OnCaptionNudged(CaptionControls& ui, int dx, int dy) {
+    if (ui.drag->dragging) return false;
+    TransLabel& label = *ui.label;
+    QPoint place = label.pos() + QPoint(dx, dy);
+    if (ui.pictureArea) place = ClampCaptionPlace(label, place, ui.pictureArea());
+    label.setCaptionLeft(place.x());
+    label.setCaptionTop(place.y());
+    return true;
 }
 
 void OnCaptionPressed(CaptionControls& ui, TransLabel* pressed, int x, int y, int) {

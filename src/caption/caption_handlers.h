@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <optional>
 
 namespace qc {
@@ -41,6 +42,14 @@ void OnOutlineColourRequested(CaptionControls& ui);
 void OnOutlineWidthPicked(CaptionControls& ui, int width);
 void OnShadowToggled(CaptionControls& ui);
 void OnCaptionHomeRequested(CaptionControls& ui);
+
+// White for dark text, black for light: the outline colour that shows around `colour`.
+QColor ContrastingColour(const QColor& colour);
+
+// An arrow key while the picture area has the focus: moves the current caption `dx`, `dy` pixels,
+// held as a drag is, so that a character of its text stays over the picture area. False (nothing
+// moves) during a drag.
+bool OnCaptionNudged(CaptionControls& ui, int dx, int dy);
 
 // Caption dragging. x, y are relative to the caption pressed (press) or to the main window's
 // client area (move, release); keys as ModifierKeys gives them. The press picks up the caption

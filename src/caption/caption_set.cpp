@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QSignalBlocker>
 #include <algorithm>
+#include <vector>
 
 #include "caption/caption_controls.h"
 #include "caption/caption_handlers.h"
@@ -42,31 +43,34 @@ void ShowCurrentInEditors(CaptionControls& ui) {
     ShowCaptionSizeInEditors(ui);
 }
 
-// Where a new caption goes: its text centred on the part of the picture the area shows, where the
-// user is looking; moved down (or else up) a line at a time if that would cover another caption's
-// text, as long as it stays on the picture.
-QPoint FreePlaceNear(const CaptionControls& ui, const TransLabel& caption, const QRect& picture) {
+// How far a new caption that finds no free place steps down and right of the last one: enough
+// to see that there are two.
+constexpr int kFallbackStep = 24;
+
+// Where a new caption goes: its text where it covers no other caption's text, as near the
+// middle of the part of the picture the area shows (where the user is looking) as the picture
+// allows; with no such place, a step down and right of the last caption's text, back at the
+// picture's top-left corner once that step would leave the picture.
+QPoint NewCaptionPlace(const CaptionControls& ui, const TransLabel& caption, const TransLabel& last,
+                       const QRect& picture) {
     const QRect text = caption.textRect().isEmpty() ? caption.rect() : caption.textRect();
-    const QRect centred(picture.center() - QRect(QPoint(), text.size()).center(), text.size());
-    const auto free = [&](const QRect& place) {
-        return std::none_of(ui.captions.begin(), ui.captions.end(), [&](const TransLabel* other) {
-            return other != &caption && other->isVisible() &&
-                   CaptionTextPlace(*other).intersects(place);
-        });
-    };
-    const int step = text.height() + 4;
-    for (int direction : {1, -1}) {
-        for (QRect place = centred; picture.contains(place); place.translate(0, direction * step)) {
-            if (free(place)) return place.topLeft() - text.topLeft();
-        }
-    }
-    return centred.topLeft() - text.topLeft();
+    std::vector<QRect> taken;
+    for (const TransLabel* other : ui.captions)
+        if (other != &caption && !other->isHidden()) taken.push_back(CaptionTextPlace(*other));
+    if (const auto free = FreeTextPlace(text.size(), picture, taken))
+        return free->topLeft() - text.topLeft();
+    QPoint at = CaptionTextPlace(last).topLeft() + QPoint(kFallbackStep, kFallbackStep);
+    if (!picture.isEmpty() &&
+        (at.x() > picture.right() - kFallbackStep || at.y() > picture.bottom() - kFallbackStep))
+        at = picture.topLeft();
+    return at - text.topLeft();
 }
 
 }  // namespace
 
 TransLabel* AddCaption(CaptionControls& ui) {
     TransLabel& current = *ui.label;
+    const TransLabel& last = *ui.captions.back();
     auto* caption = new TransLabel(current.parentWidget());
     caption->setStyle(current.style());
     caption->setCaptionText(ui.startText);
@@ -77,7 +81,9 @@ TransLabel* AddCaption(CaptionControls& ui) {
 
     QRect picture = ui.pictureOnScreen ? ui.pictureOnScreen() : QRect();
     if (picture.isEmpty() && ui.pictureArea) picture = ui.pictureArea();
-    caption->move(FreePlaceNear(ui, *caption, picture));
+    QPoint place = NewCaptionPlace(ui, *caption, last, picture);
+    if (ui.pictureArea) place = ClampCaptionPlace(*caption, place, ui.pictureArea());
+    caption->move(place);
     caption->show();
     MakeCaptionCurrent(ui, caption);
     return caption;

@@ -13,10 +13,10 @@ struct CaptionControls;
 // is also how they stack (later above earlier) and how every export draws them; `ui.label` is the
 // current one, the caption every editor shows and changes.
 
-// A new caption centred on the picture (or the nearest line below or above where it covers no
-// other caption's text), with the start text and the current caption's style and size, stacked
-// above the others; it becomes the current caption. The shell's `captionMade` wires
-// it before it is shown.
+// A new caption where its text covers no other caption's text, as near the middle of the shown
+// picture as it can be (else stepped visibly from the last one), with the start text and the
+// current caption's style and size, stacked above the others; it becomes the current caption. The
+// shell's `captionMade` wires it before it is shown.
 TransLabel* AddCaption(CaptionControls& ui);
 
 // Removes the current caption; the one added before it (or else the next) becomes current. Does

@@ -25,6 +25,8 @@ struct CaptionStyle {
 
     bool outline = false;
     QColor outlineColour = Qt::black;
+    // The user chose outlineColour; until then an outline turned on contrasts with the text.
+    bool outlineColourPicked = false;
     int outlineWidth = 3;  // pixels outside the glyphs, kMinOutlineWidth..kMaxOutlineWidth
     bool shadow = false;
 

@@ -1,12 +1,17 @@
 #include "caption/font_chooser.h"
 
 #include <QFontDialog>
+#include <algorithm>
 
 namespace qc {
 
 std::optional<FontPick> ShowPlatformFontDialog(const FontPick& initial, QWidget* parent) {
     bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, MakeFont(initial.description), parent);
+    QFont font = MakeFont(initial.description);
+    // The dialog lists sizes in points; a font sized in pixels would open on its default size.
+    if (font.pixelSize() > 0)
+        font.setPointSizeF(font.pixelSize() * 72.0 / std::max(1, ScreenDotsPerInch()));
+    const QFont chosen = QFontDialog::getFont(&ok, font, parent);
     if (!ok) return std::nullopt;
     // QFontDialog offers no text colour; the caption never uses it anyway.
     return FontPick{DescriptionOfFont(chosen, ScreenDotsPerInch()), initial.colour};
@@ -26,10 +31,24 @@ FontDescription FontChooser::initialDescription(int dotsPerInch) const {
 }
 
 bool FontChooser::open(QWidget* parent) {
+    return openOn(parent, initialDescription(ScreenDotsPerInch()));
+}
+
+bool FontChooser::open(QWidget* parent, const FontDescription& current) {
+    FontDescription initial;
+    initial.height = current.height;
+    initial.weight = current.weight;
+    initial.italic = current.italic;
+    initial.underline = current.underline;
+    initial.strikeout = current.strikeout;
+    initial.faceName = CutGbk(current.faceName, kFaceNameMaxBytes);
+    return openOn(parent, initial);
+}
+
+bool FontChooser::openOn(QWidget* parent, const FontDescription& initial) {
     if (!m_dialog) return false;
     const int dpi = ScreenDotsPerInch();
-    const std::optional<FontPick> pick =
-        m_dialog(FontPick{initialDescription(dpi), m_colour}, parent);
+    const std::optional<FontPick> pick = m_dialog(FontPick{initial, m_colour}, parent);
     if (!pick) return false;
     const FontDescription& d = pick->description;
     m_colour = QColor(pick->colour.rgb());  // opaque

@@ -34,8 +34,11 @@ class FontChooser : public QObject {
     explicit FontChooser(QObject* parent = nullptr);
 
     // Shows the chooser modally; true when the user confirmed. Opens on the last confirmed
-    // choice, not on the caption's current font.
+    // choice.
     bool open(QWidget* parent);
+    // The same, opening on `current` (the font the caption shows) with the last confirmed
+    // colour; OK without a change hands `current`'s face, size, weight and effects back.
+    bool open(QWidget* parent, const FontDescription& current);
 
     void setDialogHook(FontDialogHook hook) { m_dialog = std::move(hook); }
 
@@ -51,6 +54,8 @@ class FontChooser : public QObject {
     FontDescription initialDescription(int dotsPerInch) const;
 
   private:
+    bool openOn(QWidget* parent, const FontDescription& initial);
+
     FontDialogHook m_dialog = ShowPlatformFontDialog;
     QColor m_colour = Qt::black;
     bool m_bold = false;

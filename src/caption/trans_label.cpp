@@ -1,6 +1,7 @@
 #include "caption/trans_label.h"
 
 #include <QColor>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
@@ -164,22 +165,46 @@ QTransform TransLabel::textTransform() const {
     return transform;
 }
 
-QRect TransLabel::textRect() const {
-    if (m_text.isEmpty()) return {};
-    ensureLayout();
-    QRectF text;
-    const double top = blockTop();
-    for (const auto& layout : m_layouts) {
-        for (int i = 0; i < layout->lineCount(); ++i) {
-            const QTextLine line = layout->lineAt(i);
-            if (line.naturalTextWidth() > 0) text |= line.naturalTextRect().translated(0, top);
-        }
-    }
+QRect TransLabel::drawnPlace(const QRectF& text) const {
     return textTransform()
         .mapRect(text)
         .toAlignedRect()
         .marginsAdded(DecorationMargins(m_style))
         .intersected(rect());
+}
+
+template <typename EachLine>
+void TransLabel::forEachLine(EachLine each) const {
+    if (m_text.isEmpty()) return;
+    ensureLayout();
+    const double top = blockTop();
+    for (const auto& layout : m_layouts) {
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            if (line.naturalTextWidth() > 0) each(line.naturalTextRect().translated(0, top));
+        }
+    }
+}
+
+QRect TransLabel::textRect() const {
+    QRectF text;
+    forEachLine([&text](const QRectF& line) { text |= line; });
+    return text.isEmpty() ? QRect() : drawnPlace(text);
+}
+
+std::vector<QRect> TransLabel::textLineRects() const {
+    std::vector<QRect> lines;
+    forEachLine([&](const QRectF& line) {
+        const QRect place = drawnPlace(line);
+        if (!place.isEmpty()) lines.push_back(place);
+    });
+    return lines;
+}
+
+QSize TransLabel::characterSize() const {
+    ensureLayout();
+    const QFontMetricsF metrics(m_madeFont);
+    return {QFontInfo(m_madeFont).pixelSize(), int(std::ceil(metrics.height()))};
 }
 
 bool TransLabel::textFits() const {

@@ -60,6 +60,14 @@ class TransLabel : public QWidget {
     // box; empty when nothing of the text shows.
     QRect textRect() const;
 
+    // Each drawn line of the text as textRect() measures the whole, in the label's coordinates;
+    // lines the box cuts away are left out. A short line beside a long one leaves the long
+    // one's corners bare, so whoever must keep text in sight looks at the lines.
+    std::vector<QRect> textLineRects() const;
+
+    // The room one character takes as drawn: the font's em across, one line down.
+    QSize characterSize() const;
+
     // Whether the whole text lies inside the box with its outline and shadow, no line broken by
     // wrapping nor running past the box's sides.
     bool textFits() const;
@@ -102,6 +110,11 @@ class TransLabel : public QWidget {
     double blockTop() const;
     // The turn of the text line by the font's escapement.
     QTransform textTransform() const;
+    // Calls `each` with every line's text rectangle, before the turn and the decoration.
+    template <typename EachLine>
+    void forEachLine(EachLine each) const;
+    // A text rectangle turned, with the decoration around it, cut to the box.
+    QRect drawnPlace(const QRectF& text) const;
     bool paintDecorated(QPainter& painter) const;
 
     QString m_text;

@@ -26,6 +26,7 @@
 #include "picture/picture_offer.h"
 #include "picture/picture_view.h"
 #include "picture/picture_wheel.h"
+#include "shell/caption_keys.h"
 #include "shell/group_box.h"
 #include "shell/meme_history.h"
 #include "shell/picture_area.h"
@@ -212,6 +213,7 @@ void WireEvents(WindowParts& ui) {
         h.settle();
     });
     AddCaptionItemsToPictureMenu(ui);
+    new CaptionKeys(ui);
     On(e.copyButton, &QPushButton::clicked, [&e] { OnCopyClicked(e); });
     On(e.saveButton, &QPushButton::clicked, [&e] { OnSaveClicked(e); });
 }

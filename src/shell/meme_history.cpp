@@ -66,7 +66,8 @@ void MemeHistory::record(Gesture gesture) {
     MemeState now = CaptureMeme(m_ui);
     if (now == m_last) return;
     // Each run gets its own ids, so typing into one caption, then another, is two steps.
-    const int id = gesture == Gesture::None ? -1 : int(gesture) + 2 * m_run;
+    constexpr int kGestures = 3;  // room for every Gesture's own ids
+    const int id = gesture == Gesture::None ? -1 : int(gesture) + kGestures * m_run;
     m_stack.push(new MemeStep(*this, m_last, now, id));
     m_last = std::move(now);
 }

@@ -22,7 +22,8 @@ class MemeHistory : public QObject {
     // the oldest steps go once there are this many.
     static constexpr int kStepLimit = 100;
 
-    enum class Gesture { None = -1, Typing = 1 };
+    // Repeated actions whose run merges into one step; a run ends at the next other step.
+    enum class Gesture { None = -1, Typing = 1, Nudge = 2 };
 
     // Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y anywhere in `window`, except while a text box has the
     // focus: there the keys stay its own.

@@ -184,12 +184,14 @@ TEST_F(CaptionHandlers, LeavingASizeEditorAppliesItToo) {
     EXPECT_EQ(ui.caption.widthSlider->value(), 120);
 }
 
-// The caption's text still overlaps the picture area, and a clamp held it at `by` pixels across
-// or down.
-void ExpectTextHeldOver(const TransLabel& caption, const QRect& area, int by) {
+// The caption's text still overlaps the picture area by a character, and a clamp held it at
+// exactly that across or down.
+void ExpectTextHeldOver(const TransLabel& caption, const QRect& area) {
     const QRect over = CaptionTextPlace(caption) & area;
-    EXPECT_EQ(std::min(over.width(), over.height()), by);
-    EXPECT_GE(std::max(over.width(), over.height()), by);
+    const QSize character = caption.characterSize();
+    EXPECT_GE(over.width(), character.width());
+    EXPECT_GE(over.height(), character.height());
+    EXPECT_TRUE(over.width() == character.width() || over.height() == character.height());
 }
 
 TEST_F(CaptionHandlers, DragFollowsThePointerFromThePressOffsetAndKeepsTheTextOnScreen) {
@@ -204,9 +206,9 @@ TEST_F(CaptionHandlers, DragFollowsThePointerFromThePressOffsetAndKeepsTheTextOn
     // still over the picture area.
     const QRect area = PictureArea(ui);
     OnWindowMouseMoved(ui.caption, -1000, -50, 0);
-    ExpectTextHeldOver(caption, area, 16);
+    ExpectTextHeldOver(caption, area);
     OnWindowMouseMoved(ui.caption, 50000, 50000, 0);
-    ExpectTextHeldOver(caption, area, 16);
+    ExpectTextHeldOver(caption, area);
     const QPoint held = caption.pos();
     OnWindowMouseMoved(ui.caption, 120, 30, 0);  // and straight back, without a jump
     EXPECT_EQ(caption.pos(), QPoint(110, 22));
@@ -264,14 +266,14 @@ TEST_F(CaptionDragOnScreen, FollowsThePointerAnywhereAndEndsOnAReleaseOutside) {
     pointer.move(start + QPoint(112, 6 - 150));
     EXPECT_EQ(caption.pos(), start + QPoint(100, -150));
     pointer.move({-300, -200});
-    ExpectTextHeldOver(caption, PictureArea(ui), 16);
+    ExpectTextHeldOver(caption, PictureArea(ui));
 
     // The pointer reaches the release point first, so the caption goes there before it drops.
     const QPoint outside(-40, window.height() + 60);
     pointer.release(outside);
     EXPECT_FALSE(state.dragState.dragging);
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
-    ExpectTextHeldOver(caption, PictureArea(ui), 16);
+    ExpectTextHeldOver(caption, PictureArea(ui));
     const QPoint dropped = caption.pos();
     pointer.move({100, 100});
     EXPECT_EQ(caption.pos(), dropped);

@@ -4,8 +4,8 @@
 # caption editor opens it too, and Ctrl+Z outside the editor undoes what it did.
 source "$(dirname "$0")/e2e_lib.sh"
 
-convert -size 379x384 xc:white "$WORK/white.png"
-start_app "$WORK/white.png"
+convert -size 379x384 xc:gray50 "$WORK/grey.png"
+start_app "$WORK/grey.png"
 xdotool windowfocus --sync "$WINDOW"
 windows_shown() {
     xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | wc -l
@@ -33,9 +33,9 @@ xdotool mousemove --window "$WINDOW" 200 226 click 3
 toggle_outline "right click over the caption's text"
 copy_to_file "$WORK/outlined.png"
 same_picture "$WORK/plain.png" "$WORK/outlined.png" && fail "描边 left the caption as it was"
-# Black text on white: the black outline darkens pixels around the glyphs.
-[ "$(convert "$WORK/outlined.png" -format '%[fx:mean]' info:)" \< \
-  "$(convert "$WORK/plain.png" -format '%[fx:mean]' info:)" ] || fail "the outline drew nothing dark"
+# Black text on grey: its first outline is white, which lightens pixels around the glyphs.
+[ "$(convert "$WORK/outlined.png" -format '%[fx:mean]' info:)" \> \
+  "$(convert "$WORK/plain.png" -format '%[fx:mean]' info:)" ] || fail "the outline drew nothing light"
 
 xdotool mousemove --window "$WINDOW" 200 226 click 3
 toggle_outline "second right click"

@@ -75,6 +75,7 @@ TEST(CaptionMenu, ItemsFollowTheCaptionsStyle) {
     EXPECT_TRUE(menu.widthAction(3)->isChecked());
 
     menu.outlineAction()->trigger();
+    EXPECT_EQ(c.label->style().outlineColour, QColor(Qt::white)) << "seen around black text";
     menu.widthAction(6)->trigger();
     menu.shadowAction()->trigger();
     EXPECT_TRUE(c.label->style().outline);
@@ -86,9 +87,10 @@ TEST(CaptionMenu, ItemsFollowTheCaptionsStyle) {
     menu.outlineColourAction()->trigger();
     auto* popup = c.label->findChild<ColorPalettePopup*>();
     ASSERT_NE(popup, nullptr);
+    // The palette opens on the outline's white (the 16th colour); 15 steps on lies 芙红.
     for (int i = 0; i < 15; ++i) QTest::keyClick(popup, Qt::Key_Right);
     QTest::keyClick(popup, Qt::Key_Return);
-    EXPECT_EQ(c.label->style().outlineColour, QColor(255, 255, 255));
+    EXPECT_EQ(c.label->style().outlineColour, QColor(255, 128, 192));
     EXPECT_TRUE(c.label->style().outline) << "a colour picked for the outline shows it";
 
     emit menu.aboutToShow();

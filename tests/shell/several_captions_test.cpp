@@ -58,8 +58,9 @@ bool Reddish(QColor c) {
 bool Blueish(QColor c) {
     return c.blue() > 200 && c.red() < 80 && c.green() < 80;
 }
-bool Dark(QColor c) {
-    return c.red() < 50 && c.green() < 50 && c.blue() < 50;
+// The outline a dark text gets at first is white.
+bool Light(QColor c) {
+    return c.red() > 200 && c.green() > 200 && c.blue() > 200;
 }
 
 // A grey picture with the window's caption reading "AAAA" in red near the top of it, made
@@ -119,9 +120,9 @@ TEST_F(SeveralCaptions, EachCaptionKeepsItsOwnStyleInEveryExport) {
     const QImage out = Export(w);
     EXPECT_GT(Count(out, inExport(first), Reddish), 20);
     EXPECT_EQ(Count(out, inExport(first), Blueish), 0);
-    EXPECT_EQ(Count(out, inExport(first), Dark), 0) << "the first caption has no outline";
+    EXPECT_EQ(Count(out, inExport(first), Light), 0) << "the first caption has no outline";
     EXPECT_GT(Count(out, inExport(second), Blueish), 20);
-    EXPECT_GT(Count(out, inExport(second), Dark), 20) << "the second caption is outlined";
+    EXPECT_GT(Count(out, inExport(second), Light), 20) << "the second caption is outlined";
     EXPECT_EQ(Count(out, inExport(second), Reddish), 0);
 
     // The animated export's frames hold both captions too, each in its own colour.
