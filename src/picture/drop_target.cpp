@@ -6,6 +6,7 @@
 #include <QMimeData>
 #include <QUrl>
 #include <QWidget>
+#include <QWindow>
 #include <cstdint>
 #include <span>
 
@@ -52,34 +53,78 @@ bool OffersPicture(const QStringList& paths) {
     return false;
 }
 
+namespace {
+
+// Whether a drag is the drop target's to answer: any local file (a file that is no picture is
+// refused, never inserted as text) or picture data.
+bool OffersFilesOrPicture(const QMimeData* data) {
+    if (!data) return false;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile()) return true;
+    return OffersPictureData(data);
+}
+
+}  // namespace
+
 DropTarget::DropTarget(QObject* parent) : QObject(parent) {}
 
 bool DropTarget::bind(QWidget* area) {
     if (m_area || !area) return false;
     m_area = area;
-    // The window takes the drops, so that the picture box, the caption and the empty space of the
-    // area all lead to the same place.
     m_window = area->window();
     m_window->setAcceptDrops(true);
+    // Drags are answered where the platform hands them over, the window's QWindow, before Qt
+    // routes them to the widget under the pointer: a widget refuses every move of a drag whose
+    // enter it refused, so a drag that came in over the panel was never asked again over the
+    // picture area, and the edit boxes took files as text. The QWindow exists once the window is
+    // created, which may be after the binding.
     m_window->installEventFilter(this);
+    watchPlatformWindow();
     return true;
+}
+
+void DropTarget::watchPlatformWindow() {
+    QWindow* handle = m_window ? m_window->windowHandle() : nullptr;
+    if (!handle || handle == m_handle) return;
+    if (m_handle) m_handle->removeEventFilter(this);
+    m_handle = handle;
+    m_handle->installEventFilter(this);
 }
 
 bool DropTarget::overArea(const QPoint& inWindow) const {
     return QRect(m_area->mapTo(m_window, QPoint()), m_area->size()).contains(inWindow);
 }
 
+bool DropTarget::takesDropsAt(const QPoint& inWindow) const {
+    if (overArea(inWindow)) return true;
+    // A control with drops of its own (the edit boxes) would take a file as its URL's text; files
+    // dropped there go to the picture instead, like any drop the window takes.
+    for (QWidget* w = m_window->childAt(inWindow); w && w != m_window; w = w->parentWidget())
+        if (w->acceptDrops() && w->isEnabled()) return true;
+    return false;
+}
+
 bool DropTarget::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (!m_area || watched != m_window ||
+    if (watched == m_window && (type == QEvent::Show || type == QEvent::WinIdChange))
+        watchPlatformWindow();
+    if (!m_area || !m_window ||
         (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop))
         return QObject::eventFilter(watched, event);
+    // A window never shown has no QWindow yet; its drags come to the widget itself.
+    if (watched != m_handle && watched != m_window) return QObject::eventFilter(watched, event);
 
     auto* drop = static_cast<QDropEvent*>(event);
     const QMimeData* data = drop->mimeData();
+    if (type == QEvent::DragEnter) {
+        m_ours = OffersFilesOrPicture(data);
+        m_offersPicture = m_ours && OffersAnyPicture(data);
+    }
+    // Text and remote links go their usual way, into the edit box under the pointer.
+    if (!m_ours) return QObject::eventFilter(watched, event);
+
     const QStringList paths = OfferedFiles(data);
-    if (type != QEvent::DragMove) m_offersPicture = OffersAnyPicture(data);
-    const bool taken = m_offersPicture && overArea(drop->position().toPoint());
+    const bool taken = m_offersPicture && takesDropsAt(drop->position().toPoint());
     const Qt::DropAction action =
         ChooseDropAction(drop->possibleActions(), drop->modifiers(), taken);
     if (action == Qt::IgnoreAction) {

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
+#include <QWindow>
 
 namespace qc {
 
@@ -24,7 +25,9 @@ bool OffersPicture(const QStringList& paths);
 
 // The drop object: makes the area of one widget a drop target for lists of local files and for
 // picture data (a picture dragged out of a browser or a chat program). Drops land wherever they
-// fall over that area, also on the controls lying over it.
+// fall over that area, also on the controls lying over it, and on the controls of the window
+// that take drops of their own (the edit boxes), which get text drags only. A drag may come in
+// anywhere and travel any way.
 class DropTarget : public QObject {
     Q_OBJECT
   public:
@@ -46,10 +49,17 @@ class DropTarget : public QObject {
   private:
     // Whether a point of the window lies over the bound area.
     bool overArea(const QPoint& inWindow) const;
+    // Whether a drop of a picture at a point of the window is taken.
+    bool takesDropsAt(const QPoint& inWindow) const;
+    // Follows the window's QWindow, which is created (or made anew) when the window is shown.
+    void watchPlatformWindow();
 
     QPointer<QWidget> m_area;
     QPointer<QWidget> m_window;
-    // Whether the drag in progress offers a picture; found when it enters, not at every move.
+    QPointer<QWindow> m_handle;
+    // Whether the drag in progress is ours (files or picture data) and whether it offers a
+    // picture; found when it enters, not at every move.
+    bool m_ours = false;
     bool m_offersPicture = false;
 };
 

@@ -1,13 +1,29 @@
 // A tiny window that starts a drag of one file, as a file manager does, when the mouse button
-// goes down on it. Arguments: FILE X Y (where to place the window).
+// goes down on it. Arguments: FILE X Y (where to place the window). Prints each effect the drop
+// target answers while the drag moves (copy, move, link or none), one a line, so a test can tell
+// what cursor the user saw, and "done" when the drag is over.
 #include <QApplication>
 #include <QDrag>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QUrl>
 #include <QWidget>
+#include <cstdio>
 
 namespace {
+
+const char* EffectName(Qt::DropAction action) {
+    switch (action) {
+        case Qt::CopyAction:
+            return "copy";
+        case Qt::MoveAction:
+            return "move";
+        case Qt::LinkAction:
+            return "link";
+        default:
+            return "none";
+    }
+}
 
 class DragSource : public QWidget {
   public:
@@ -23,7 +39,13 @@ class DragSource : public QWidget {
         auto* data = new QMimeData;
         data->setUrls({QUrl::fromLocalFile(m_path)});
         drag->setMimeData(data);
+        QObject::connect(drag, &QDrag::actionChanged, [](Qt::DropAction action) {
+            std::printf("%s\n", EffectName(action));
+            std::fflush(stdout);
+        });
         drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::CopyAction);
+        std::printf("done\n");
+        std::fflush(stdout);
     }
 
   private:
