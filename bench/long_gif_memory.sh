@@ -3,7 +3,7 @@
 # 1000 × 1000 (more pixels than a whole-file read keeps), with the frames each output holds.
 #   long_gif_memory.sh BUILD_DIR
 set -euo pipefail
-cli=$1/quipcanvas-cli
+cli=$1/src/shell/quipcanvas-cli
 for tool in convert gifsicle /usr/bin/time; do
     command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 0; }
 done
