@@ -5,11 +5,12 @@ set(CPACK_PACKAGE_VENDOR "Quipcanvas developers")
 set(CPACK_PACKAGE_CONTACT "Quipcanvas developers <quipcanvas@example.org>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "put a caption on a picture and make a meme")
+# Lines of at most 80 characters, as lintian asks of an extended description.
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
-    "Quipcanvas is a small desktop tool for making reaction pictures (memes), with a Chinese\n"
-    "user interface: pick a template or open a picture, type and style a caption, drag it into\n"
-    "place, and copy the result or save it to the desktop. quipcanvas-cli draws the same\n"
-    "pictures from scripts.")
+    "Quipcanvas is a small desktop tool for making reaction pictures (memes), with\n"
+    "a Chinese user interface: pick a template or open a picture, type and style a\n"
+    "caption, drag it into place, and copy the result or save it to the desktop.\n"
+    "quipcanvas-cli draws the same pictures from scripts.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
