@@ -225,7 +225,9 @@ TEST_F(SaveFileTest, ReplacingRefusesFoldersDevicesAndFifos) {
         ASSERT_FALSE(written.ok());
         EXPECT_EQ(written.error(), c.reason);
     }
-    if (haveDevice) EXPECT_TRUE(fs::is_character_file(m_folder + "/device.png"));
+    if (haveDevice) {
+        EXPECT_TRUE(fs::is_character_file(m_folder + "/device.png"));
+    }
     EXPECT_TRUE(fs::is_directory(m_folder + "/folder.png"));
     EXPECT_TRUE(fs::is_fifo(m_folder + "/fifo.png"));
     // No temporary file was left behind.

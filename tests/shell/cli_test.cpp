@@ -371,7 +371,9 @@ TEST_F(CliTest, OutputThatIsNoFileIsRefusedWithItsReason) {
     }
     EXPECT_TRUE(fs::is_directory(m_dir / "folder.png"));
     EXPECT_TRUE(fs::is_fifo(m_dir / "fifo.png"));
-    if (haveDevice) EXPECT_TRUE(fs::is_character_file(m_dir / "device.png"));
+    if (haveDevice) {
+        EXPECT_TRUE(fs::is_character_file(m_dir / "device.png"));
+    }
 }
 
 // Under cron or a service XDG_RUNTIME_DIR is unset; a render still prints nothing of Qt's.
