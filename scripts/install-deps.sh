@@ -15,7 +15,7 @@ packages=(
     libimagequant-dev libgif-dev
     libicu-dev
     clang libclang-rt-14-dev
-    dpkg-dev appstream desktop-file-utils groff-base
+    dpkg-dev appstream desktop-file-utils groff-base lintian
 )
 
 missing=()

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -36,6 +37,10 @@ Error ReasonFor(int error) {
             return Fail(ErrorKind::NameTooLong, "file name is too long");
         case EIO:
             return Fail(ErrorKind::InputOutput, "input/output error");
+        case EISDIR:
+            return Fail(ErrorKind::CannotWrite, "is a folder");
+        case ELOOP:
+            return Fail(ErrorKind::CannotWrite, "too many symbolic links");
         default:
             return Fail(ErrorKind::CannotWrite,
                         "could not write the file (error " + std::to_string(error) + ")");
@@ -87,6 +92,42 @@ int PlaceWithoutReplacing(const std::string& from, const std::string& to) {
     return 0;
 }
 
+// What may stand where a file is to be replaced: nothing yet, or a regular file.
+Result<void> Replaceable(const std::string& path, struct stat* found) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) return {};
+        return ReasonFor(errno);
+    }
+    if (found) *found = st;
+    if (S_ISREG(st.st_mode)) return {};
+    if (S_ISDIR(st.st_mode)) return ReasonFor(EISDIR);
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+        return Fail(ErrorKind::CannotWrite, "is a device, not a regular file; not replaced");
+    if (S_ISFIFO(st.st_mode))
+        return Fail(ErrorKind::CannotWrite, "is a FIFO, not a regular file; not replaced");
+    if (S_ISSOCK(st.st_mode))
+        return Fail(ErrorKind::CannotWrite, "is a socket, not a regular file; not replaced");
+    return Fail(ErrorKind::CannotWrite, "is not a regular file; not replaced");
+}
+
+// The file a path ends at once its symbolic links are followed: a link is replaced by writing
+// its target, as editors that keep links do. A dangling link gives the path it points to.
+Result<std::string> LinkTarget(std::string path) {
+    constexpr int kMaxLinks = 40;  // the kernel's own bound on a chain of links
+    for (int hops = 0; hops <= kMaxLinks; ++hops) {
+        struct stat st {};
+        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        std::string target(std::size_t(PATH_MAX), '\0');
+        const ssize_t n = readlink(path.c_str(), target.data(), target.size());
+        if (n < 0) return ReasonFor(errno);
+        if (std::size_t(n) >= target.size()) return ReasonFor(ENAMETOOLONG);
+        target.resize(std::size_t(n));
+        path = target.front() == '/' ? target : FolderOf(path) + "/" + target;
+    }
+    return ReasonFor(ELOOP);
+}
+
 // Makes a new name itself survive a crash.
 void SyncFolderOf(const std::string& path) {
     const int folder = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -119,6 +160,18 @@ Result<AtomicFileWriter> AtomicFileWriter::Create(const std::string& path) {
     writer.m_path = path;
     writer.m_fd = CreateTemporary(FolderOf(path), writer.m_tempPath);
     if (writer.m_fd < 0) return ReasonFor(errno);
+    return writer;
+}
+
+Result<AtomicFileWriter> AtomicFileWriter::CreateReplacing(const std::string& path) {
+    auto target = LinkTarget(path);
+    QC_TRY(target);
+    struct stat existing {};
+    existing.st_mode = 0;
+    QC_TRY(Replaceable(*target, &existing));
+    auto writer = Create(*target);
+    QC_TRY(writer);
+    if (S_ISREG(existing.st_mode)) (void)fchmod(writer->m_fd, existing.st_mode & 07777);
     return writer;
 }
 
@@ -166,6 +219,14 @@ int AtomicFileWriter::finishWriting() {
 Result<WriteOutcome> AtomicFileWriter::commit(bool replace) {
     if (m_fd < 0) return Fail("the file is already closed");
     int error = finishWriting();
+    if (error == 0 && replace) {
+        // Checked again now, in case a folder, device or link took the name while the file was
+        // being written: only a regular file is ever replaced.
+        if (auto replaceable = Replaceable(m_path, nullptr); !replaceable) {
+            unlink(m_tempPath.c_str());
+            return replaceable.takeError();
+        }
+    }
     if (error == 0) {
         if (replace)
             error = std::rename(m_tempPath.c_str(), m_path.c_str()) == 0 ? 0 : errno;
@@ -218,7 +279,7 @@ Result<WriteOutcome> WriteFileAtomically(const std::string& path,
 }
 
 Result<void> ReplaceFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
-    auto writer = AtomicFileWriter::Create(path);
+    auto writer = AtomicFileWriter::CreateReplacing(path);
     QC_TRY(writer);
     QC_TRY(writer->write(bytes));
     QC_TRY(writer->commit(true));

@@ -25,14 +25,19 @@ enum class WriteOutcome {
 class AtomicFileWriter {
   public:
     static Result<AtomicFileWriter> Create(const std::string& path);
+    // For a file that commit(true) will replace (a command line's -o): a symbolic link is
+    // followed, so the file it names is replaced and the link kept; a folder, device, FIFO or
+    // socket is refused before anything is written. A replaced file keeps its permissions.
+    static Result<AtomicFileWriter> CreateReplacing(const std::string& path);
     AtomicFileWriter(AtomicFileWriter&& other) noexcept;
     AtomicFileWriter& operator=(AtomicFileWriter&& other) noexcept;
     ~AtomicFileWriter();
 
     // Once a write has failed, every later call fails with the same reason.
     Result<void> write(std::span<const std::uint8_t> bytes);
-    // With `replace`, an existing file of the name is replaced (as a command line's -o does);
-    // otherwise the outcome is NameTaken and nothing is written.
+    // With `replace`, an existing regular file of the name is replaced (as a command line's -o
+    // does; anything else there is refused); otherwise the outcome is NameTaken and nothing is
+    // written.
     Result<WriteOutcome> commit(bool replace);
     // Gives the file the first of "folder/name.ext", "folder/name (2).ext", … that is free when
     // it is done, for a file written while its name could still be taken (a long export).
@@ -58,7 +63,8 @@ class AtomicFileWriter {
 Result<WriteOutcome> WriteFileAtomically(const std::string& path,
                                          std::span<const std::uint8_t> bytes);
 
-// As WriteFileAtomically, but an existing file of the name is replaced (a command line's -o).
+// As WriteFileAtomically, but an existing file of the name is replaced (a command line's -o),
+// under CreateReplacing's rules.
 Result<void> ReplaceFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
 
 // UniqueSavePath and WriteFileAtomically until a name sticks; gives the path written.

@@ -36,7 +36,8 @@ Result<void> Encode(const AnimatedMeme& meme, const ExportJob::Progress& progres
     if (DetectPictureKind(BytesOf(meme.gif)) == PictureKind::Gif) {
         auto stream = GifFrameStream::FromBytes(BytesOf(meme.gif), background);
         QC_TRY(stream);
-        return encode(FramesOf(*stream), stream->loopCount(), percent);
+        QC_TRY(encode(FramesOf(*stream), stream->loopCount(), percent));
+        return CheckStreamedWhole(*stream);
     }
     if (!meme.animation) return Fail("the picture is not animated");
     auto canvas = GifCanvas::Create(meme.animation, background);
@@ -60,8 +61,10 @@ Result<AnimatedMeme> CaptureAnimatedMeme(PictureBox* box) {
     auto layers = CaptureMemeLayers(box);
     QC_TRY(layers);
     const auto& animation = box->decodedPicture().animation;
-    return AnimatedMeme{box->pictureBytes(), animation, std::move(layers.value()),
-                        int(animation->frames().size())};
+    // A long GIF the box plays only the start of is still exported whole, from its bytes.
+    const std::size_t frames =
+        std::max(animation->frames().size(), box->decodedPicture().framesInFile);
+    return AnimatedMeme{box->pictureBytes(), animation, std::move(layers.value()), int(frames)};
 }
 
 Result<std::string> SaveAnimatedMeme(const AnimatedMeme& meme, const std::string& folder,

@@ -40,6 +40,8 @@ QString FailureText(ErrorKind kind) {
             return QStringLiteral("无法使用剪贴板");
         case ErrorKind::Cancelled:
             return QStringLiteral("已取消");
+        case ErrorKind::AnimationCut:
+            return QStringLiteral("动画超出可读取的帧数或大小,未能保存全部帧");
         case ErrorKind::Other:
             break;
     }

@@ -67,6 +67,13 @@ NextMemeFrame FramesOf(GifFrameStream& stream) {
     };
 }
 
+Result<void> CheckStreamedWhole(const GifFrameStream& stream) {
+    if (!stream.cutByLimit()) return {};
+    return Fail(ErrorKind::AnimationCut, "the animation exceeds the reader's limits after " +
+                                             std::to_string(stream.framesDrawn()) +
+                                             " frames; no file was written");
+}
+
 NextMemeFrame FramesOf(GifCanvas& canvas) {
     return [&canvas](QImage& frame, int& delay) {
         if (canvas.wrapped()) return false;

@@ -33,6 +33,9 @@ Result<void> EncodeMemeGifToFile(AtomicFileWriter& file, const MemeLayers& layer
 
 // Each frame of `stream`, from where it stands, with its delay.
 NextMemeFrame FramesOf(GifFrameStream& stream);
+// After FramesOf(stream) ran out: a failure when a limit cut the animation short, so a shorter
+// GIF is never kept as if it were the whole.
+Result<void> CheckStreamedWhole(const GifFrameStream& stream);
 // Each frame of the canvas's animation once, from the first, with its delay.
 NextMemeFrame FramesOf(GifCanvas& canvas);
 // `picture` once, with no delay: a one-frame GIF.

@@ -2,9 +2,11 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <algorithm>
 
 #include "base/control_geometry.h"
+#include "picture/formats/gif_animation.h"
 #include "picture/formats/picture_decoder.h"
 #include "picture/gif_player.h"
 #include "picture/qimage_view.h"
@@ -62,6 +64,7 @@ void PictureBox::assignDecoded(const QByteArray& bytes, DecodedPicture picture) 
         auto drawable = OpaqueOver(m_picture, backgroundColour().rgb() & 0xFFFFFF);
         if (drawable) m_source = ImageView(*drawable);
     }
+    showCutNotice();
     update();
 }
 
@@ -70,7 +73,21 @@ void PictureBox::showPicture(const ShownPicture& shown) {
     m_bytes = shown.bytes;
     m_picture = shown.picture;
     m_source = shown.source;
+    showCutNotice();
     update();
+}
+
+QString CutAnimationNotice(const DecodedPicture& picture) {
+    const std::size_t kept = picture.animation ? picture.animation->frames().size() : 1;
+    if (picture.framesInFile <= kept) return QString();
+    return QStringLiteral("动画太大,只播放前 %1 帧(共 %2 帧)").arg(kept).arg(picture.framesInFile);
+}
+
+void PictureBox::showCutNotice() {
+    const QString notice = CutAnimationNotice(m_picture);
+    setToolTip(notice);
+    if (!notice.isEmpty() && isVisible())
+        QToolTip::showText(mapToGlobal(rect().center()), notice, this);
 }
 
 void PictureBox::setBoxLeft(int left) {

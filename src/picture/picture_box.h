@@ -28,6 +28,10 @@ struct ShownPicture {
     }
 };
 
+// The Chinese notice for an animation of which only the first frames could be kept for playing
+// ("how many of how many"); empty when every frame plays.
+QString CutAnimationNotice(const DecodedPicture& picture);
+
 // The picture box: shows one picture stretched to exactly the box's size over the button-face
 // colour. The picture is always scaled from the decoded original, so repeated zooms lose nothing.
 class PictureBox : public QWidget {
@@ -78,6 +82,9 @@ class PictureBox : public QWidget {
 
   private:
     void clearPicture();
+    // The box's tooltip tells when the animation plays only its first frames, and pops up once
+    // as the picture arrives, so a shortened animation is never presented as whole.
+    void showCutNotice();
     void startPlayerIfNeeded();
     const QImage& scaledPicture();
 

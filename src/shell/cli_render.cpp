@@ -239,6 +239,12 @@ Result<void> CheckPicture(const std::string& path) {
     return {};
 }
 
+// Qt's own diagnostics (a missing XDG_RUNTIME_DIR under cron or a service, font-database
+// notes) are no business of a script reading our stderr; only a fatal one is still told.
+void KeepQtQuiet(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtFatalMsg) std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+}
+
 }  // namespace
 
 CaptionLook CombinedLook(const CaptionLook& shared, const CaptionLook& own) {
@@ -379,6 +385,7 @@ int RunRender(int argc, char** argv) {
 
     // The very window the program shows, built where no display is needed.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(KeepQtQuiet);
     int appArgc = 1;
     char* appArgv[] = {argv[0], nullptr};
     QApplication app(appArgc, appArgv);

@@ -1,9 +1,10 @@
 #include "shell/cli_render_gif.h"
 
 #include <cstdio>
-#include <fstream>
+#include <functional>
 #include <optional>
 
+#include "base/file_reading.h"
 #include "base/save_file.h"
 #include "export/caption_frame.h"
 #include "export/meme_gif.h"
@@ -25,21 +26,23 @@ int Failure(const std::string& reason) {
     return kExitFailed;
 }
 
+// Through the reader that refuses a FIFO or device before reading it: a blocking open of a
+// FIFO here would hang the command before any check.
 bool IsGifFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::uint8_t head[8] = {};
-    if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
-    return DetectPictureKind(head) == PictureKind::Gif;
+    auto head = ReadFileHead(path, 8);
+    return head && head->size() == 8 && DetectPictureKind(*head) == PictureKind::Gif;
 }
 
 // Every frame through the caption into the file, which gets its name only when the whole
 // GIF is written.
+// `whole` tells after the last frame whether every frame was had.
 Result<void> WriteGif(const std::string& output, const MemeLayers& layers, int loopCount,
-                      const NextMemeFrame& next) {
-    auto file = AtomicFileWriter::Create(output);
+                      const NextMemeFrame& next, const std::function<Result<void>()>& whole) {
+    auto file = AtomicFileWriter::CreateReplacing(output);
     QC_TRY(file);
     if (auto written = EncodeMemeGifToFile(*file, layers, loopCount, next); !written)
         return written;
+    QC_TRY(whole());
     auto committed = file->commit(true);
     QC_TRY(committed);
     return {};
@@ -104,7 +107,10 @@ int RenderGif(WindowParts& ui, const RenderOptions& options,
         if (!still) return Failure(still.error());
         next = OnlyFrame(std::move(still.value()));
     }
-    if (auto written = WriteGif(options.output, *layers, loop, next); !written)
+    const auto whole = [&]() -> Result<void> {
+        return stream ? CheckStreamedWhole(*stream) : Result<void>();
+    };
+    if (auto written = WriteGif(options.output, *layers, loop, next, whole); !written)
         return Failure(options.output + ": " + written.error());
     return kExitOk;
 }

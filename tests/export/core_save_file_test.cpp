@@ -2,6 +2,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <fcntl.h>
@@ -160,6 +161,77 @@ TEST_F(SaveFileTest, FailedWriteRemovesTheTemporaryFile) {
     ASSERT_FALSE(written.ok());
     EXPECT_EQ(written.error(), "file is too large");
     EXPECT_TRUE(entries().empty());
+}
+
+// A command line's -o writes through links to the file they name, keeping each link and the
+// file's permissions, and creates the file a dangling link names.
+TEST_F(SaveFileTest, ReplacingWritesThroughLinks) {
+    fs::create_directory(m_folder + "/sub");
+    touch("sub/real.png");
+    fs::permissions(m_folder + "/sub/real.png", fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_EQ(symlink("sub/real.png", (m_folder + "/link.png").c_str()), 0);
+    ASSERT_EQ(symlink("link.png", (m_folder + "/chain.png").c_str()), 0);
+    ASSERT_EQ(symlink("sub/new.png", (m_folder + "/dangling.png").c_str()), 0);
+    const struct {
+        const char* link;
+        const char* target;
+        std::vector<std::uint8_t> bytes;
+    } cases[] = {
+        {"link.png", "sub/real.png", {1, 2}},
+        {"chain.png", "sub/real.png", {3, 4, 5}},
+        {"dangling.png", "sub/new.png", {6}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        auto written = ReplaceFileAtomically(m_folder + "/" + c.link, c.bytes);
+        ASSERT_TRUE(written.ok()) << written.error();
+        EXPECT_TRUE(fs::is_symlink(m_folder + "/" + c.link));
+        EXPECT_EQ(contents(m_folder + "/" + c.target), std::string(c.bytes.begin(), c.bytes.end()));
+    }
+    EXPECT_EQ(fs::status(m_folder + "/sub/real.png").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(entries(),
+              (std::vector<std::string>{"chain.png", "dangling.png", "link.png", "sub"}));
+
+    // A save that never replaces takes a name held by a link as taken, and leaves its target.
+    auto saved = SaveNewFile(m_folder, "link", ".png", std::vector<std::uint8_t>{9});
+    ASSERT_TRUE(saved.ok()) << saved.error();
+    EXPECT_EQ(*saved, m_folder + "/link (2).png");
+    EXPECT_EQ(contents(m_folder + "/sub/real.png"), "\x03\x04\x05");
+}
+
+// Anything but a regular file, or a link to one, is refused before a byte is written.
+TEST_F(SaveFileTest, ReplacingRefusesFoldersDevicesAndFifos) {
+    fs::create_directory(m_folder + "/folder.png");
+    ASSERT_EQ(mkfifo((m_folder + "/fifo.png").c_str(), 0644), 0);
+    const bool haveDevice =
+        mknod((m_folder + "/device.png").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    ASSERT_EQ(symlink("folder.png", (m_folder + "/to-folder.png").c_str()), 0);
+    ASSERT_EQ(symlink("loop.png", (m_folder + "/loop.png").c_str()), 0);
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"folder.png", "is a folder"},
+        {"to-folder.png", "is a folder"},
+        {"fifo.png", "is a FIFO, not a regular file; not replaced"},
+        {"device.png", "is a device, not a regular file; not replaced"},
+        {"loop.png", "too many symbolic links"},
+    };
+    for (const auto& c : cases) {
+        if (!haveDevice && std::string(c.name) == "device.png") continue;
+        SCOPED_TRACE(c.name);
+        auto written = ReplaceFileAtomically(m_folder + "/" + c.name, std::vector<std::uint8_t>(3));
+        ASSERT_FALSE(written.ok());
+        EXPECT_EQ(written.error(), c.reason);
+    }
+    if (haveDevice) {
+        EXPECT_TRUE(fs::is_character_file(m_folder + "/device.png"));
+    }
+    EXPECT_TRUE(fs::is_directory(m_folder + "/folder.png"));
+    EXPECT_TRUE(fs::is_fifo(m_folder + "/fifo.png"));
+    // No temporary file was left behind.
+    EXPECT_EQ(entries().size(), haveDevice ? 5u : 4u);
 }
 
 TEST_F(SaveFileTest, MissingFolderIsAnError) {

@@ -101,6 +101,60 @@ TEST(ExifOrientation, DamagedBlockShowsThePictureAsStored) {
     }
 }
 
+// An Exif block holding only the orientation entry, in either byte order, as a SHORT (type 3)
+// or a LONG (type 4).
+std::vector<std::uint8_t> OrientationBlock(bool bigEndian, int type, std::uint32_t value) {
+    std::vector<std::uint8_t> block = {'E', 'x', 'i', 'f', 0, 0};
+    const auto put = [&](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) {
+            const int shift = bigEndian ? 8 * (bytes - 1 - i) : 8 * i;
+            block.push_back(std::uint8_t(v >> shift));
+        }
+    };
+    block.push_back(bigEndian ? 'M' : 'I');
+    block.push_back(bigEndian ? 'M' : 'I');
+    put(42, 2);
+    put(8, 4);       // the first directory right after the header
+    put(1, 2);       // one entry
+    put(0x0112, 2);  // Orientation
+    put(std::uint32_t(type), 2);
+    put(1, 4);
+    if (type == 3) {
+        put(value, 2);  // a SHORT sits in the first half of the value field
+        put(0, 2);
+    } else {
+        put(value, 4);
+    }
+    put(0, 4);  // no next directory
+    return block;
+}
+
+// Writers that store the orientation as a LONG are honoured as the SHORT is, within 1..8.
+TEST(ExifOrientation, ShortOrLongEntryInEitherByteOrder) {
+    struct Case {
+        const char* name;
+        int type;
+        std::uint32_t value;
+        int expected;
+    };
+    const Case cases[] = {
+        {"short 6", 3, 6, 6},
+        {"long 6", 4, 6, 6},
+        {"long 8", 4, 8, 8},
+        {"long 3", 4, 3, 3},
+        {"long 9", 4, 9, 1},
+        {"long 0", 4, 0, 1},
+        {"long high half", 4, 0x60000, 1},
+        {"byte 6", 1, 6, 1},
+    };
+    for (const bool bigEndian : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (bigEndian ? " MM" : " II"));
+            EXPECT_EQ(ExifOrientation(OrientationBlock(bigEndian, c.type, c.value)), c.expected);
+        }
+    }
+}
+
 // Blocks too short or without the signature are no orientation at all.
 TEST(ExifOrientation, ShortOrForeignBlocksAreUpright) {
     const std::vector<std::vector<std::uint8_t>> blocks = {

@@ -193,4 +193,22 @@ std::vector<std::uint8_t> PatternIndices(int width, int height, int colours, uns
     return out;
 }
 
+std::vector<std::uint8_t> LongSolidGif(int width, int height, int frames) {
+    const std::size_t pixels = std::size_t(width) * std::size_t(height);
+    const std::vector<std::uint8_t> lzw[2] = {
+        EncodeLzw(std::vector<std::uint8_t>(pixels, 0), 2, true),
+        EncodeLzw(std::vector<std::uint8_t>(pixels, 1), 2, true)};
+    GifRecipe recipe;
+    recipe.width = width, recipe.height = height;
+    recipe.globalPalette = {0xFF0000, 0x0000FF, 0x000000, 0xFFFFFF};
+    for (int i = 0; i < frames; ++i) {
+        GifFrameRecipe f;
+        f.width = width, f.height = height;
+        f.delay = 4;
+        f.lzwData = lzw[i % 2];
+        recipe.frames.push_back(std::move(f));
+    }
+    return BuildGif(recipe);
+}
+
 }  // namespace qc::test

@@ -41,6 +41,11 @@ std::vector<std::uint8_t> EncodeLzw(std::span<const std::uint8_t> indices, int m
 std::vector<std::uint8_t> PackCodes(const std::vector<std::pair<int, int>>& codes);
 std::vector<std::uint8_t> BuildGif(const GifRecipe& recipe);
 
+// A long animation made cheaply: `frames` frames covering a width × height screen, each one
+// colour, alternating red and blue (each colour's data is encoded once and repeated), 4/100 s
+// each.
+std::vector<std::uint8_t> LongSolidGif(int width, int height, int frames);
+
 // A frame of the given size whose pixels are a deterministic pseudo-random pattern below
 // `colours`, with runs so the encoder finds repeats.
 std::vector<std::uint8_t> PatternIndices(int width, int height, int colours, unsigned seed);

@@ -110,5 +110,52 @@ TEST(GifFrameStream, RefusesWhatIsNoGifAndStopsWhereAFileBreaksOff) {
     EXPECT_EQ(frames, 3);
 }
 
+// 300 frames of a megapixel hold more than the whole-file reader keeps (256 Mi pixels over all
+// frames): the window plays the first 268 and says so, while the stream, holding one frame at a
+// time, gives all 300 and no cut.
+TEST(GifFrameStream, GivesEveryFrameOfAnAnimationTooLongToHoldWhole) {
+    const auto bytes = LongSolidGif(1000, 1000, 300);
+    auto whole = ReadGif(bytes);
+    ASSERT_TRUE(whole) << whole.error();
+    ASSERT_TRUE(whole->animation);
+    EXPECT_EQ(whole->animation->frames().size(), 268u);
+    EXPECT_EQ(whole->framesInFile, 300u);
+
+    auto stream = GifFrameStream::FromBytes(bytes, kBackground);
+    ASSERT_TRUE(stream) << stream.error();
+    while (stream->next()) {
+        const std::uint32_t want = stream->framesDrawn() % 2 ? 0xFFFF0000u : 0xFF0000FFu;
+        ASSERT_EQ(stream->canvas().pixels()[123456], want) << stream->framesDrawn();
+    }
+    EXPECT_EQ(stream->framesDrawn(), 300);
+    EXPECT_FALSE(stream->cutByLimit());
+}
+
+// A limit that still binds the stream (the frame count) is told, never passed off as the end.
+TEST(GifFrameStream, TellsWhenALimitCutsTheAnimation) {
+    const struct {
+        const char* name;
+        int frames;
+        int drawn;
+        bool cut;
+    } cases[] = {
+        {"at the frame limit", 10000, 10000, false},
+        {"past the frame limit", 10003, 10000, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto bytes = LongSolidGif(2, 1, c.frames);
+        auto stream = GifFrameStream::FromBytes(bytes, kBackground);
+        ASSERT_TRUE(stream) << stream.error();
+        while (stream->next()) {
+        }
+        EXPECT_EQ(stream->framesDrawn(), c.drawn);
+        EXPECT_EQ(stream->cutByLimit(), c.cut);
+        auto whole = ReadGif(bytes);
+        ASSERT_TRUE(whole) << whole.error();
+        EXPECT_EQ(whole->framesInFile, c.cut ? std::size_t(c.frames) : 0u);
+    }
+}
+
 }  // namespace
 }  // namespace qc::test

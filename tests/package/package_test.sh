@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The .deb that `make package` builds, from the build folder as it is: the files it holds, its
-# control fields, and validators on its desktop entry, AppStream metadata and man pages.
+# control fields, lintian, and validators on its desktop entry, AppStream metadata and man pages.
 # Usage: package_test.sh BUILD_DIR VERSION APP_ID
 set -euo pipefail
 build=$1 version=$2 app_id=$3
 
-for tool in cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli groff; do
+for tool in cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli groff lintian; do
     if ! command -v "$tool" >/dev/null; then
         echo "skipped: $tool is not installed" >&2
         exit 77
@@ -29,6 +29,8 @@ expected="./usr/bin/quipcanvas
 ./usr/bin/quipcanvas-cli
 ./usr/share/applications/quipcanvas.desktop
 ./usr/share/bash-completion/completions/quipcanvas-cli
+./usr/share/doc/quipcanvas/changelog.Debian.gz
+./usr/share/doc/quipcanvas/copyright
 ./usr/share/icons/hicolor/128x128/apps/quipcanvas.png
 ./usr/share/icons/hicolor/16x16/apps/quipcanvas.png
 ./usr/share/icons/hicolor/32x32/apps/quipcanvas.png
@@ -43,12 +45,21 @@ diff <(LC_ALL=C sort <<<"$expected") "$work/contents" ||
 [ "$(dpkg-deb -f "$deb" Package)" = quipcanvas ] || fail "package name"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "version is not $version"
 depends=$(dpkg-deb -f "$deb" Depends)
+names() { sed 's/([^)]*)//g; s/ //g' <<<"$1" | tr ',|' '\n\n'; }
 # Libraries found by dpkg-shlibdeps, and what the program loads at run time.
 for need in libqt6widgets6 libqt6gui6 libjpeg62-turbo libpng16-16 \
-    fonts-noto-cjk fonts-noto-color-emoji qt6-translations-l10n qt6-wayland; do
-    [[ ", $depends," == *", $need "* || ", $depends," == *", $need,"* ]] ||
-        fail "Depends lacks $need: $depends"
+    fonts-noto-cjk fonts-noto-color-emoji qt6-translations-l10n; do
+    names "$depends" | grep -qx "$need" || fail "Depends lacks $need: $depends"
 done
+# The Wayland plugin brings Qt Quick and the compositor libraries; XWayland runs the program
+# without it, so a lean install may leave it out.
+names "$depends" | grep -qx qt6-wayland && fail "qt6-wayland is a Depends: $depends"
+names "$(dpkg-deb -f "$deb" Recommends)" | grep -qx qt6-wayland || fail "qt6-wayland not recommended"
+
+# No lintian errors; the warnings left are printed for the record.
+lintian --fail-on error --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 ||
+    { cat "$work/lintian.log" >&2; fail "lintian reports errors"; }
+sed 's/^/lintian: /' "$work/lintian.log"
 
 dpkg-deb -x "$deb" "$work/root"
 desktop-file-validate "$work/root/usr/share/applications/quipcanvas.desktop" ||
@@ -62,4 +73,9 @@ done
 bash -n "$work/root/usr/share/bash-completion/completions/quipcanvas-cli" ||
     fail "the completion script does not parse"
 "$work/root/usr/bin/quipcanvas-cli" --help | grep -q '^Usage:' || fail "packaged CLI does not run"
+doc=$work/root/usr/share/doc/quipcanvas
+grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+    "$doc/copyright" || fail "copyright is not machine-readable"
+zcat "$doc/changelog.Debian.gz" | head -1 | grep -qF "quipcanvas ($version)" ||
+    fail "the changelog does not start with version $version"
 echo "$(basename "$deb"): $(wc -l <"$work/contents") files, validators pass"

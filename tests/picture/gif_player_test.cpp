@@ -13,6 +13,7 @@
 #include "../formats/gif_builder.h"
 #include "picture/formats/gif_reader.h"
 #include "picture/formats/picture_decoder.h"
+#include "picture/picture_box.h"
 
 namespace qc {
 namespace {
@@ -187,6 +188,26 @@ TEST_F(GifPlayerTest, AnimatedWebpPlaysWithItsDurations) {
         EXPECT_EQ(player.frameIndex(), s.frame);
     }
     EXPECT_EQ(player.currentFrame().pixel(0, 0), qRgb(0, 255, 0));
+}
+
+// An animation cut for playing says how many of how many frames play; a whole one says nothing.
+TEST_F(GifPlayerTest, CutAnimationsAreAnnounced) {
+    const struct {
+        bool animated;
+        std::size_t framesInFile;
+        const char* notice;
+    } cases[] = {
+        {true, 0, ""},
+        {true, 3, ""},
+        {true, 300, "动画太大,只播放前 3 帧(共 300 帧)"},
+        {false, 2, "动画太大,只播放前 1 帧(共 2 帧)"},
+    };
+    for (const auto& c : cases) {
+        DecodedPicture picture;
+        if (c.animated) picture.animation = Animation();
+        picture.framesInFile = c.framesInFile;
+        EXPECT_EQ(CutAnimationNotice(picture).toStdString(), c.notice) << c.framesInFile;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,8 @@
 
 #include "export/bmp_snapshot.h"
 #include "export/png_writer.h"
+#include "formats/gif_builder.h"
+#include "picture/formats/gif_parser.h"
 #include "picture/formats/png_reader.h"
 #include "shell/cli_usage.h"
 
@@ -47,9 +50,10 @@ class CliTest : public testing::Test {
     }
     void TearDown() override { fs::remove_all(m_dir); }
 
-    // Runs the CLI with arguments that need no quoting (paths in our own folder).
-    Outcome run(const std::vector<std::string>& args) {
-        std::string command = QC_CLI;
+    // Runs the CLI with arguments that need no quoting (paths in our own folder), after
+    // `prefix` (such as an environment change). A run that hangs is ended after 300 s (exit 124).
+    Outcome run(const std::vector<std::string>& args, const std::string& prefix = "") {
+        std::string command = prefix + " timeout 300 " + QC_CLI;
         for (const std::string& arg : args) command += " '" + arg + "'";
         command +=
             " >'" + (m_dir / "stdout").string() + "' 2>'" + (m_dir / "stderr").string() + "'";
@@ -286,6 +290,124 @@ TEST_F(CliTest, RenderWithAMissingFaceSaysSoAndStillDraws) {
         EXPECT_TRUE(ReadPng(Bytes(text.begin(), text.end()))) << c.face;
         fs::remove(out);
     }
+}
+
+// A FIFO as the picture is refused before it is opened for reading, whatever the output, so
+// no command waits for a writer that never comes.
+TEST_F(CliTest, FifoInputIsRefusedAtOnceByEveryCommand) {
+    const std::string fifo = (m_dir / "pipe.gif").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    const std::vector<std::vector<std::string>> cases = {
+        {"info", fifo},
+        {"decode", fifo, (m_dir / "out.png").string()},
+        {"decode", fifo, (m_dir / "out.pam").string()},
+        {"render", "--picture", fifo, "--caption", "x", "-o", (m_dir / "out.png").string()},
+        {"render", "--picture", fifo, "--caption", "x", "-o", (m_dir / "out.jpg").string()},
+        {"render", "--picture", fifo, "--caption", "x", "-o", (m_dir / "out.bmp").string()},
+        {"render", "--picture", fifo, "--caption", "x", "-o", (m_dir / "out.gif").string()},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(args.back());
+        const Outcome outcome = run(args);
+        EXPECT_EQ(outcome.exitCode, 1) << outcome.err;
+        EXPECT_NE(outcome.err.find("not a regular file"), std::string::npos) << outcome.err;
+        EXPECT_EQ(files().size(), 1u) << "left a file behind";
+    }
+}
+
+// -o through a symbolic link writes the file it names and keeps the link, for every command that
+// writes a file.
+TEST_F(CliTest, OutputThroughALinkWritesItsTarget) {
+    fs::create_directory(m_dir / "real");
+    const std::string png = writePng(alphaPicture()).string();
+    const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+        {"a.png", {"decode", png}},
+        {"b.png", {"render", "--template", "3", "--caption", "x", "-o"}},
+        {"c.gif", {"render", "--template", "3", "--caption", "x", "-o"}},
+    };
+    for (const auto& [name, command] : cases) {
+        SCOPED_TRACE(name);
+        const fs::path target = m_dir / "real" / name;
+        WriteBytes(target, Bytes{'o', 'l', 'd'});
+        const fs::path link = m_dir / ("link-" + name);
+        fs::create_symlink(fs::path("real") / name, link);
+        auto args = command;
+        args.push_back(link.string());
+        const Outcome outcome = run(args);
+        EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+        EXPECT_TRUE(fs::is_symlink(link));
+        const std::string written = ReadText(target);
+        EXPECT_GT(written.size(), 8u);
+        EXPECT_TRUE(written.rfind("\x89PNG", 0) == 0 || written.rfind("GIF89a", 0) == 0);
+    }
+}
+
+// What is no regular file is never replaced by -o, and the reason says what it is.
+TEST_F(CliTest, OutputThatIsNoFileIsRefusedWithItsReason) {
+    fs::create_directory(m_dir / "folder.png");
+    ASSERT_EQ(mkfifo((m_dir / "fifo.png").c_str(), 0644), 0);
+    const bool haveDevice =
+        mknod((m_dir / "device.png").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    const std::string png = writePng(alphaPicture()).string();
+    const std::pair<const char*, const char*> targets[] = {
+        {"folder.png", "is a folder"},
+        {"fifo.png", "is a FIFO"},
+        {"device.png", "is a device"},
+    };
+    for (const auto& [name, reason] : targets) {
+        if (!haveDevice && std::string(name) == "device.png") continue;
+        const std::string out = (m_dir / name).string();
+        for (const auto& args : std::vector<std::vector<std::string>>{
+                 {"decode", png, out},
+                 {"render", "--template", "3", "--caption", "x", "-o", out}}) {
+            SCOPED_TRACE(args[0] + " " + name);
+            const auto before = files();
+            const Outcome outcome = run(args);
+            EXPECT_EQ(outcome.exitCode, 1) << outcome.err;
+            EXPECT_NE(outcome.err.find(std::string(name) + ": " + reason), std::string::npos)
+                << outcome.err;
+            EXPECT_EQ(files(), before) << "left a file behind";
+        }
+    }
+    EXPECT_TRUE(fs::is_directory(m_dir / "folder.png"));
+    EXPECT_TRUE(fs::is_fifo(m_dir / "fifo.png"));
+    if (haveDevice) {
+        EXPECT_TRUE(fs::is_character_file(m_dir / "device.png"));
+    }
+}
+
+// Under cron or a service XDG_RUNTIME_DIR is unset; a render still prints nothing of Qt's.
+TEST_F(CliTest, RenderPrintsOnlyItsOwnMessages) {
+    const Outcome outcome =
+        run({"render", "--template", "3", "--caption", "x", "-o", (m_dir / "quiet.png").string()},
+            "env -u XDG_RUNTIME_DIR");
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(outcome.out, "");
+}
+
+// A GIF longer than the window can hold whole (300 frames of a megapixel) is rendered whole.
+TEST_F(CliTest, RenderWritesEveryFrameOfALongAnimation) {
+    const fs::path in = m_dir / "long.gif";
+    WriteBytes(in, test::LongSolidGif(1000, 1000, 300));
+    const fs::path out = m_dir / "long-out.gif";
+    const Outcome outcome =
+        run({"render", "--picture", in.string(), "--caption", "x", "-o", out.string()});
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+    const std::string text = ReadText(out);
+    EXPECT_EQ(CountGifImages(Bytes(text.begin(), text.end())), 300u);
+}
+
+// A limit that cuts the animation fails the render and keeps no shortened file.
+TEST_F(CliTest, RenderFailsWhenALimitCutsTheAnimation) {
+    const fs::path in = m_dir / "many.gif";
+    WriteBytes(in, test::LongSolidGif(2, 1, 10003));
+    const fs::path out = m_dir / "many-out.gif";
+    const Outcome outcome =
+        run({"render", "--picture", in.string(), "--caption", "x", "-o", out.string()});
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_NE(outcome.err.find("after 10000 frames"), std::string::npos) << outcome.err;
+    EXPECT_FALSE(fs::exists(out));
 }
 
 }  // namespace

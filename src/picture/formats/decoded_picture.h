@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 #include "base/bitmap.h"
@@ -19,6 +20,9 @@ struct DecodedPicture {
     PictureKind kind = PictureKind::None;
     Bitmap image;
     std::shared_ptr<const GifAnimation> animation;
+    // When a limit kept only the first frames of an animation for playing: how many frames the
+    // file holds. 0 when every frame was kept.
+    std::size_t framesInFile = 0;
 
     int width() const { return image.width(); }
     int height() const { return image.height(); }

@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cstdarg>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -37,11 +38,15 @@ int ExifOrientation(std::span<const std::uint8_t> app1Payload) {
     exif_data_load_data(data.get(), app1Payload.data(), unsigned(app1Payload.size()));
     // The orientation of the picture itself lives in IFD 0 (IFD 1 describes the thumbnail).
     ExifEntry* entry = exif_content_get_entry(data->ifd[EXIF_IFD_0], EXIF_TAG_ORIENTATION);
-    if (!entry || entry->format != EXIF_FORMAT_SHORT || entry->components < 1 || !entry->data ||
-        entry->size < 2)
-        return 1;
-    const int value = exif_get_short(entry->data, exif_data_get_byte_order(data.get()));
-    return value >= 1 && value <= 8 ? value : 1;
+    if (!entry || entry->components < 1 || !entry->data) return 1;
+    const ExifByteOrder order = exif_data_get_byte_order(data.get());
+    // Some writers store it as a LONG; other readers honour that, so we do too.
+    std::int64_t value = 0;
+    if (entry->format == EXIF_FORMAT_SHORT && entry->size >= 2)
+        value = exif_get_short(entry->data, order);
+    else if (entry->format == EXIF_FORMAT_LONG && entry->size >= 4)
+        value = exif_get_long(entry->data, order);
+    return value >= 1 && value <= 8 ? int(value) : 1;
 }
 
 }  // namespace qc

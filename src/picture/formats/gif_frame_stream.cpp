@@ -1,13 +1,12 @@
 #include "picture/formats/gif_frame_stream.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "base/file_reading.h"
 #include "picture/formats/gif_parser.h"
 
 namespace qc {
@@ -45,12 +44,17 @@ int GifFrameStream::loopCount() const {
     return m_parser->loopCount();
 }
 
+bool GifFrameStream::cutByLimit() const {
+    return !m_pendingReady && m_parser->cutByLimit();
+}
+
 Result<GifFrameStream> GifFrameStream::FromBytes(std::span<const std::uint8_t> bytes,
                                                  std::uint32_t background) {
     GifFrameStream stream;
     stream.m_fileSize = bytes.size();
     stream.m_bytes = bytes;
-    stream.m_parser = std::make_unique<GifParser>(bytes, bytes.size());
+    stream.m_parser =
+        std::make_unique<GifParser>(bytes, bytes.size(), GifParser::Keeping::OneFrame);
     QC_TRY(stream.open(background));
     return stream;
 }
@@ -59,14 +63,13 @@ Result<GifFrameStream> GifFrameStream::FromFile(const std::string& path, std::ui
                                                 std::size_t windowBytes) {
     GifFrameStream stream;
     stream.m_windowBytes = std::max<std::size_t>(windowBytes, 16);
-    // Non-blocking, so a FIFO cannot hang the open; it is refused just below.
-    stream.m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (stream.m_fd < 0) return Fail(std::strerror(errno));
-    struct stat info {};
-    if (fstat(stream.m_fd, &info) != 0 || !S_ISREG(info.st_mode)) return Fail("not a regular file");
-    stream.m_fileSize = std::size_t(info.st_size);
+    auto file = OpenRegularFile(path);
+    QC_TRY(file);
+    stream.m_fileSize = std::size_t(file->size());
+    stream.m_fd = file->release();
     if (!stream.refill()) return Fail("the file could not be read");
-    stream.m_parser = std::make_unique<GifParser>(stream.m_window, stream.m_fileSize);
+    stream.m_parser = std::make_unique<GifParser>(stream.m_window, stream.m_fileSize,
+                                                  GifParser::Keeping::OneFrame);
     QC_TRY(stream.open(background));
     return stream;
 }

@@ -48,6 +48,10 @@ class GifFrameStream {
     int delay() const { return m_delay; }
     // How many frames next() has drawn.
     int framesDrawn() const { return m_drawn; }
+    // After the last frame: whether one of the reader's limits (a frame too large to decode,
+    // too many frames) ended the animation early. An export must then fail rather than write
+    // a shorter animation as if it were whole.
+    bool cutByLimit() const;
 
   private:
     GifFrameStream();

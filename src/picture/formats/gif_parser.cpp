@@ -11,8 +11,9 @@ namespace {
 // A tiny file may honestly declare a big screen with one small frame, so the screen is only
 // held to a generous 64 Ki pixels per file byte (a 1920 × 1080 screen needs 32 bytes).
 constexpr std::int64_t kMaxScreenPixelsPerByte = 65536;
-// Limits on what one file may make us hold and do; a file past them keeps the frames so far.
-// The stream applies them too, so it gives the same frames the window would play.
+// Limits on what one file may make us hold and do; a file past them keeps the frames so far,
+// and the parser tells that it was cut. The stream holds one frame at a time, so it is held
+// to the pixel budgets frame by frame and gives every frame of a long animation.
 constexpr std::size_t kMaxFrames = 10000;
 constexpr std::int64_t kMaxStoredPixels = kMaxPicturePixels;
 constexpr std::int64_t kMaxDecodedPixels = 4 * kMaxPicturePixels;
@@ -56,8 +57,31 @@ GifPalette GreyGifPalette(int minCodeSize) {
     return palette;
 }
 
-GifParser::GifParser(std::span<const std::uint8_t> bytes, std::size_t fileSize)
-    : m_reader(bytes), m_fileSize(fileSize), m_more(bytes.size() < fileSize) {}
+std::size_t CountGifImages(std::span<const std::uint8_t> bytes) {
+    GifParser screen(bytes, bytes.size());
+    if (!screen.readScreen()) return 0;
+    ByteReader reader(bytes);
+    if (!reader.seek(screen.boundary())) return 0;
+    std::size_t images = 0;
+    for (;;) {
+        std::uint8_t introducer, label;
+        if (!reader.u8(introducer)) return images;
+        if (introducer == 0x21) {
+            if (!reader.u8(label) || !ReadSubBlocks(reader, nullptr)) return images;
+        } else if (introducer == 0x2C) {
+            std::uint8_t flags, minCodeSize;
+            if (!reader.skip(8) || !reader.u8(flags)) return images;
+            if ((flags & 0x80) && !reader.skip((std::size_t(2) << (flags & 7)) * 3)) return images;
+            if (!reader.u8(minCodeSize) || !ReadSubBlocks(reader, nullptr)) return images + 1;
+            ++images;
+        } else {
+            return images;
+        }
+    }
+}
+
+GifParser::GifParser(std::span<const std::uint8_t> bytes, std::size_t fileSize, Keeping keeping)
+    : m_reader(bytes), m_fileSize(fileSize), m_keeping(keeping), m_more(bytes.size() < fileSize) {}
 
 void GifParser::setWindow(std::span<const std::uint8_t> bytes, std::size_t windowStart, bool more) {
     const std::size_t at = boundary() - windowStart;
@@ -99,7 +123,7 @@ Result<void> GifParser::readScreen() {
 }
 
 GifParser::Step GifParser::nextFrame(GifFrame& frame) {
-    if (m_ended || m_frameCount >= kMaxFrames) return Step::End;
+    if (m_ended) return Step::End;
     (void)m_reader.seek(m_boundary);
     // A file that breaks off or holds an unknown block keeps the frames read so far.
     for (;;) {
@@ -108,6 +132,11 @@ GifParser::Step GifParser::nextFrame(GifFrame& frame) {
         if (more && introducer == 0x21) {
             more = readExtension();
         } else if (more && introducer == 0x2C) {
+            if (m_spent || m_frameCount >= kMaxFrames) {
+                m_cut = true;
+                m_ended = true;
+                return Step::End;
+            }
             const Step step = readFrame(frame);
             if (step == Step::Frame) m_boundary = m_reader.position();
             return step;
@@ -181,7 +210,12 @@ GifParser::Step GifParser::readFrame(GifFrame& frame) {
     frame.width = std::min<int>(width, m_width - frame.left);
     frame.height = std::min<int>(height, m_height - frame.top);
     const std::int64_t visible = std::int64_t(frame.width) * frame.height;
+    if (m_keeping == Keeping::OneFrame) {
+        m_storedPixels = 0;
+        m_decodedPixels = 0;
+    }
     if (m_storedPixels + visible > kMaxStoredPixels) {
+        m_cut = true;
         m_ended = true;
         return Step::End;
     }
@@ -213,7 +247,9 @@ GifParser::Step GifParser::readFrame(GifFrame& frame) {
     frame.delay = m_control.delay;
     m_control = GraphicControl();
     ++m_frameCount;
-    if (!whole || outOfBudget || m_decodedPixels >= kMaxDecodedPixels) m_ended = true;
+    if (!whole) m_ended = true;
+    // A frame that used up the budget is kept; one after it would be cut.
+    if (outOfBudget || m_decodedPixels >= kMaxDecodedPixels) m_spent = true;
     return Step::Frame;
 }
 

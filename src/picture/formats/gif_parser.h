@@ -22,8 +22,14 @@ class GifParser {
     };
     enum class PaletteSource { Global, Local, Grey };
 
+    // Whether the caller keeps every frame (the whole-file reader) or one at a time (the frame
+    // stream). Only a reader keeping every frame is held to a total of pixels over all frames;
+    // one holding a frame at a time is held to the limits frame by frame.
+    enum class Keeping { EveryFrame, OneFrame };
+
     // `fileSize` is the size of the whole file, of which `bytes` is the start.
-    GifParser(std::span<const std::uint8_t> bytes, std::size_t fileSize);
+    GifParser(std::span<const std::uint8_t> bytes, std::size_t fileSize,
+              Keeping keeping = Keeping::EveryFrame);
 
     // The signature, logical screen and global colour table.
     Result<void> readScreen();
@@ -36,6 +42,9 @@ class GifParser {
     // Reads on to the next image and decodes it. Its `palette` field is left 0; which table it
     // uses is framePaletteSource()/framePalette() until the next call.
     Step nextFrame(GifFrame& frame);
+    // Whether reading ended at one of our limits with another image still in the file, so the
+    // frames read are not the whole animation.
+    bool cutByLimit() const { return m_cut; }
     PaletteSource framePaletteSource() const { return m_paletteSource; }
     const GifPalette& framePalette() const;
     int frameMinCodeSize() const { return m_minCodeSize; }
@@ -63,6 +72,9 @@ class GifParser {
 
     ByteReader m_reader;
     std::size_t m_fileSize;
+    Keeping m_keeping;
+    bool m_cut = false;
+    bool m_spent = false;  // a budget is used up: the next image, if any, is cut
     std::size_t m_windowStart = 0;
     std::size_t m_boundary = 0;
     bool m_more = false;
@@ -82,6 +94,10 @@ class GifParser {
     std::int64_t m_storedPixels = 0;
     std::int64_t m_decodedPixels = 0;
 };
+
+// How many images the whole file holds, walking its blocks without decoding them; images after
+// a point where the file breaks off are not counted.
+std::size_t CountGifImages(std::span<const std::uint8_t> bytes);
 
 // A frame with neither a local nor a global colour table gets greys from black to white over
 // the values its code size can name, so the picture still shows its shapes.

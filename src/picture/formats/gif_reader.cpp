@@ -81,6 +81,7 @@ Result<DecodedPicture> ReadGif(std::span<const std::uint8_t> bytes) {
     DecodedPicture picture;
     picture.image = std::move(image.value());
     if (several) picture.animation = std::move(animation);
+    if (parser.cutByLimit()) picture.framesInFile = CountGifImages(bytes);
     return picture;
 }
 
