@@ -27,6 +27,7 @@ enum class ErrorKind {
     EncodingFailed,
     NoClipboard,
     Cancelled,
+    NoPicture,
 };
 
 // A failure with a short human-readable reason. Errors cross module boundaries as values.

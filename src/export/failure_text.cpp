@@ -40,6 +40,8 @@ QString FailureText(ErrorKind kind) {
             return QStringLiteral("无法使用剪贴板");
         case ErrorKind::Cancelled:
             return QStringLiteral("已取消");
+        case ErrorKind::NoPicture:
+            return QStringLiteral("没有图片");
         case ErrorKind::Other:
             break;
     }
