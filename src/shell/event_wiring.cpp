@@ -188,8 +188,7 @@ void WireEvents(WindowParts& ui) {
         h.settle();
     });
     AddCaptionItemsToPictureMenu(ui);
-    On(e.copyButton, &QPushButton::clicked, [&e] { OnCopyClicked(e); });
-    On(e.saveButton, &QPushButton::clicked, [&e] { OnSaveClicked(e); });
+    // The copy and save buttons and their keys: WireExports.
 }
 
 void InitialiseWindow(WindowParts& ui) {

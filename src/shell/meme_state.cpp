@@ -24,6 +24,10 @@ bool MemeState::operator==(const MemeState& o) const {
            heightText == o.heightText;
 }
 
+bool SameExport(const MemeState& a, const MemeState& b) {
+    return a.picture.sameAs(b.picture) && a.box == b.box && a.captions == b.captions;
+}
+
 MemeState CaptureMeme(WindowParts& ui) {
     const PictureControls& p = ui.picture;
     const CaptionControls& c = ui.caption;
