@@ -28,6 +28,7 @@ enum class ErrorKind {
     NoClipboard,
     Cancelled,
     AnimationCut,
+    NoPicture,
 };
 
 // A failure with a short human-readable reason. Errors cross module boundaries as values.

@@ -1,6 +1,8 @@
 #include "caption/edit_box.h"
 
+#include <QFocusEvent>
 #include <QSignalBlocker>
+#include <QTextCursor>
 
 namespace qc {
 
@@ -31,6 +33,16 @@ void CaptionEditor::writeText(const QString& text) {
         setPlainText(text);
     }
     emit textChangedEvent();
+}
+
+void CaptionEditor::focusOutEvent(QFocusEvent* event) {
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+        QTextCursor cursor = textCursor();
+        cursor.clearSelection();
+        setTextCursor(cursor);
+    }
+    QPlainTextEdit::focusOutEvent(event);
 }
 
 }  // namespace qc

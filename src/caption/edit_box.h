@@ -20,7 +20,8 @@ class EditBox : public QLineEdit {
 };
 
 // The multi-line caption editor: Enter inserts a line break, lines wrap at the box's
-// width, no scroll bars.
+// width, no scroll bars. Like a single-line box, it drops its selection when the focus moves to
+// another control (not when a menu or another window takes it for a while).
 class CaptionEditor : public QPlainTextEdit {
     Q_OBJECT
   public:
@@ -31,6 +32,9 @@ class CaptionEditor : public QPlainTextEdit {
 
   signals:
     void textChangedEvent();
+
+  protected:
+    void focusOutEvent(QFocusEvent* event) override;
 };
 
 }  // namespace qc

@@ -1,10 +1,20 @@
 #pragma once
 
+#include <QString>
+#include <functional>
+
 class QPushButton;
+class QWidget;
 
 namespace qc {
 
 class PictureBox;
+
+// Asks where to save: parent, title, starting file, filters; `filter` comes in as the one to
+// show first and goes out as the one chosen. Empty: the user cancelled.
+using SavePathChooser =
+    std::function<QString(QWidget* parent, const QString& title, const QString& start,
+                          const QString& filters, QString* filter)>;
 
 // What the export handlers work on: the box whose meme goes out, and the two buttons that send
 // it and show how that went.
@@ -12,6 +22,9 @@ struct ExportControls {
     PictureBox* box = nullptr;
     QPushButton* copyButton = nullptr;
     QPushButton* saveButton = nullptr;
+    QWidget* window = nullptr;  // parent of the save dialog
+    // The platform's save dialog unless a test puts its own in place.
+    SavePathChooser chooseSavePath;
 };
 
 }  // namespace qc

@@ -42,6 +42,8 @@ QString FailureText(ErrorKind kind) {
             return QStringLiteral("已取消");
         case ErrorKind::AnimationCut:
             return QStringLiteral("动画超出可读取的帧数或大小,未能保存全部帧");
+        case ErrorKind::NoPicture:
+            return QStringLiteral("没有图片");
         case ErrorKind::Other:
             break;
     }

@@ -54,6 +54,12 @@ Result<void> CheckBoxHasArea(const PictureBox* box) {
     return {};
 }
 
+Result<void> CheckBoxHasMeme(const PictureBox* box) {
+    QC_TRY(CheckBoxHasArea(box));
+    if (!box->hasPicture()) return Fail(ErrorKind::NoPicture, "there is no picture");
+    return {};
+}
+
 Result<Bitmap> CaptureBoxPixels(PictureBox* box, int width, int height) {
     QC_TRY(CheckBoxHasArea(box));
     if (width < 0 || height < 0) return Fail("the requested size is negative");

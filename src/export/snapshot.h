@@ -17,6 +17,8 @@ class TransLabel;
 std::vector<const TransLabel*> CaptionsOver(const QWidget* box);
 // Fails unless there is a box with an area to export.
 Result<void> CheckBoxHasArea(const PictureBox* box);
+// Fails unless the box has an area and shows a picture: an empty box is no meme to send out.
+Result<void> CheckBoxHasMeme(const PictureBox* box);
 
 // The meme: the picture box at its full size with the caption over it, never another control,
 // whatever overlaps the box on screen and however much of the box the picture area shows.

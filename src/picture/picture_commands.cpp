@@ -2,13 +2,17 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <algorithm>
 
-#include "picture/drop_target.h"
+#include "base/limits.h"
+#include "picture/file_drop.h"
 #include "picture/picture_box.h"
 #include "picture/picture_controls.h"
 #include "picture/picture_handlers.h"
+#include "picture/picture_intake.h"
 #include "picture/picture_menu.h"
 #include "picture/picture_offer.h"
 #include "picture/picture_view.h"
@@ -35,6 +39,20 @@ void SetBoxSize(PictureControls& ui, QPoint offset, Extent size, double factor) 
     AnnounceNewPicture(ui);
 }
 
+// Why the file could not be shown, in words the user can act on; empty when it was shown.
+QString OpenFile(PictureControls& ui, const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists()) return QStringLiteral("文件不存在。");
+    if (!info.isFile()) return QStringLiteral("这不是一个文件。");
+    if (info.size() == 0) return QStringLiteral("文件是空的。");
+    if (info.size() > kMaxPictureFileBytes) return QStringLiteral("文件太大，不能作为图片打开。");
+    auto bytes = ReadWholeFile(path);
+    if (!bytes) return QStringLiteral("无法读取这个文件。");
+    if (!TakePictureBytes(ui, *bytes))
+        return QStringLiteral("这个文件不是能打开的图片，或者图片已损坏。");
+    return {};
+}
+
 }  // namespace
 
 void OnPastePicture(PictureControls& ui) {
@@ -44,8 +62,16 @@ void OnPastePicture(PictureControls& ui) {
 void OnOpenPicture(PictureControls& ui) {
     const QString path = ui.menu->chooseFile(ui.window);
     if (path.isEmpty()) return;
-    // Through the drop object's own event, so an opened file is shown exactly as a dropped one.
-    emit ui.dropTarget->fileReceived({path});
+    // Shown the way a dropped file is; unlike a drop, which may be a stray, the user asked for
+    // this file and hears why it did not open. The picture shown stays.
+    const QString reason = OpenFile(ui, path);
+    if (reason.isEmpty()) return;
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("打开图片"),
+                                QStringLiteral("无法打开“%1”。").arg(QFileInfo(path).fileName()),
+                                QMessageBox::Ok, ui.window);
+    box->setInformativeText(reason);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 void OnFitPictureToArea(PictureControls& ui) {

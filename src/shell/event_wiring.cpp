@@ -214,8 +214,7 @@ void WireEvents(WindowParts& ui) {
     });
     AddCaptionItemsToPictureMenu(ui);
     new CaptionKeys(ui);
-    On(e.copyButton, &QPushButton::clicked, [&e] { OnCopyClicked(e); });
-    On(e.saveButton, &QPushButton::clicked, [&e] { OnSaveClicked(e); });
+    // The copy and save buttons and their keys: WireExports.
 }
 
 void InitialiseWindow(WindowParts& ui) {

@@ -1,6 +1,7 @@
 #include "shell/main_window.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
@@ -8,8 +9,10 @@
 #include "caption/caption_handlers.h"
 #include "caption/trans_label.h"
 #include "picture/template_list_filter.h"
+#include "shell/close_question.h"
 #include "shell/control_builder.h"
 #include "shell/event_wiring.h"
+#include "shell/export_wiring.h"
 #include "shell/group_box.h"
 #include "shell/meme_history.h"
 #include "shell/picture_area.h"
@@ -29,6 +32,8 @@ MainWindow::MainWindow(ProgramState& state, QWidget* parent)
     BuildControls(this, m_parts);
     HandOutParts(m_parts, *this, state);
     WireEvents(m_parts);
+    WireExports(m_parts, *this);
+    m_closeQuestion = new CloseQuestion(m_parts, *this);
     AttachUserTemplates(m_parts.picture);
     // Esc closes the window whichever control has the focus, so look at keys before any control.
     qApp->installEventFilter(this);
@@ -47,6 +52,13 @@ void MainWindow::centreOnScreen() {
     if (!screen) return;
     const QSize s = screen->geometry().size();
     move((s.width() - kOuterWidth) / 2, (s.height() - kOuterHeight) / 2);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (m_closeQuestion->mayClose())
+        QWidget::closeEvent(event);
+    else
+        event->ignore();
 }
 
 bool MainWindow::receivesPointerAt(const QPoint& position) const {

@@ -59,6 +59,7 @@ MemeHistory::MemeHistory(WindowParts& ui, QWidget* window) : QObject(window), m_
 void MemeHistory::start() {
     m_stack.clear();
     m_last = CaptureMeme(m_ui);
+    m_kept = m_last;
 }
 
 void MemeHistory::record(Gesture gesture) {
@@ -70,6 +71,11 @@ void MemeHistory::record(Gesture gesture) {
     const int id = gesture == Gesture::None ? -1 : int(gesture) + kGestures * m_run;
     m_stack.push(new MemeStep(*this, m_last, now, id));
     m_last = std::move(now);
+}
+
+bool MemeHistory::hasUnkeptChanges() {
+    const MemeState now = CaptureMeme(m_ui);
+    return !SameExport(now, m_kept) && !(m_saving && SameExport(now, *m_saving));
 }
 
 void MemeHistory::recordSlider(const SliderBar& slider) {

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QUndoStack>
+#include <optional>
 
 #include "shell/meme_state.h"
 
@@ -38,6 +39,17 @@ class MemeHistory : public QObject {
     // caption made current); the next step never merges with the one before it.
     void settle();
 
+    // The meme as it stands, for a copy or save; once that worked, keep() marks it as the one the
+    // user has, so closing loses nothing.
+    MemeState current() { return CaptureMeme(m_ui); }
+    void keep(MemeState exported) { m_kept = std::move(exported); }
+    // An animation being saved is finished even when the window closes, so until then its meme
+    // counts as kept too.
+    void keepWhileSaving(MemeState saving) { m_saving = std::move(saving); }
+    void savingEnded() { m_saving.reset(); }
+    // Whether the meme differs from the one the window started with or the last one kept.
+    bool hasUnkeptChanges();
+
     void undo();
     void redo();
     QUndoStack& stack() { return m_stack; }
@@ -49,6 +61,8 @@ class MemeHistory : public QObject {
     WindowParts& m_ui;
     QUndoStack m_stack;
     MemeState m_last;
+    MemeState m_kept;
+    std::optional<MemeState> m_saving;
     bool m_applying = false;
     // Bumped by settle(): steps merge only within one run of the same gesture.
     int m_run = 0;

@@ -25,6 +25,10 @@ bool MemeState::operator==(const MemeState& o) const {
            widthText == o.widthText && heightText == o.heightText;
 }
 
+bool SameExport(const MemeState& a, const MemeState& b) {
+    return a.picture.sameAs(b.picture) && a.box == b.box && a.captions == b.captions;
+}
+
 MemeState CaptureMeme(WindowParts& ui) {
     const PictureControls& p = ui.picture;
     const CaptionControls& c = ui.caption;

@@ -52,6 +52,10 @@ struct MemeState {
 
 MemeState CaptureMeme(WindowParts& ui);
 
+// Whether the two give the same copy or save: the picture, the box and every caption. Which
+// caption is current, and what the editors show of it, are no part of what goes out.
+bool SameExport(const MemeState& a, const MemeState& b);
+
 // Puts every control back as `state` has it. Only program writes, which fire none of the
 // handlers, so applying a state never records one nor changes anything else.
 void ApplyMeme(WindowParts& ui, const MemeState& state);

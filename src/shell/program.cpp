@@ -16,6 +16,7 @@
 #include "shell/fixed_look.h"
 #include "shell/font_substitution.h"
 #include "shell/main_window.h"
+#include "shell/meme_history.h"
 #include "shell/program_state.h"
 #include "shell/qt_translations.h"
 
@@ -36,6 +37,10 @@ int RunWindow(ProgramState& state, const QStringList& files,
         icon.addFile(QStringLiteral(":/icon/quipcanvas-%1.png").arg(size), QSize(size, size));
     window.setWindowIcon(icon);
     OpenCommandLineFiles(window.parts().picture, files);
+    // The file the program was started with is where the user starts: closing before any edit
+    // asks nothing.
+    MemeHistory& history = *window.parts().history;
+    history.keep(history.current());
     window.centreOnScreen();
     if (beforeShow) beforeShow(window);
     window.show();

@@ -3,7 +3,9 @@
 # included, at the box's size.
 source "$(dirname "$0")/e2e_lib.sh"
 
-start_app
+# With no picture shown copying is refused, so the box shows one of the starting size.
+convert -size 379x384 gradient:white-navy "$WORK/picture.png"
+start_app "$WORK/picture.png"
 xdotool windowfocus --sync "$WINDOW"
 copy_to_file "$WORK/clip.png"
 [ "$(picture_size "$WORK/clip.png")" = "379 384" ] ||

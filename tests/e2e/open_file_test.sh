@@ -2,7 +2,7 @@
 # `quipcanvas FILE` opens with the picture shown as a drop of the file shows it: the box takes
 # the picture's size, and the first copy is what `render --picture` draws. The path may be
 # relative to the folder the program was started from. A file that is no picture leaves the
-# window as it starts.
+# window as it starts, with no picture to copy.
 source "$(dirname "$0")/e2e_lib.sh"
 
 mkdir -p "$WORK/pictures"
@@ -23,7 +23,9 @@ kill "$APP_PID"
 wait "$APP_PID" 2>/dev/null || true
 start_app notes.txt
 xdotool windowfocus --sync "$WINDOW"
-copy_to_file "$WORK/clip.png"
-[ "$(picture_size "$WORK/clip.png")" = "379 384" ] ||
-    fail "with a text file the box is $(picture_size "$WORK/clip.png"), not as it starts"
+# No picture is shown, so a copy is refused and the clipboard keeps what it held.
+printf kept | xclip -selection clipboard -i
+click_in_window 457 417
+wait_for 2 clipboard_has_image && fail "with a text file a picture was copied"
+[ "$(xclip -selection clipboard -o)" = "kept" ] || fail "the refused copy changed the clipboard"
 echo "picture opened from the command line; a text file is ignored"

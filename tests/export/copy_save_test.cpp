@@ -136,6 +136,7 @@ TEST_F(Save, FolderThatCannotHoldFilesFailsLeavingNothingBehind) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
     qputenv("HOME", blocker.toUtf8());
+    w.selectTemplate(27);
 
     OnSaveClicked(w.ui().exports);
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QAbstractButton>
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <functional>
@@ -290,6 +292,11 @@ TEST_F(UserTemplatesTest, TypingInTheListFindsRowsByCharactersAndPinyin) {
     EXPECT_EQ(shownRows().size(), list()->count());
     EXPECT_EQ(selectedRow(), 17);
     QTest::keyClick(list(), Qt::Key_Escape);
+    // A template was picked since the start, so closing asks first; 不保存 closes.
+    auto* question = w().window.findChild<QMessageBox*>();
+    ASSERT_TRUE(question);
+    for (QAbstractButton* button : question->buttons())
+        if (button->text() == QStringLiteral("不保存")) button->click();
     EXPECT_FALSE(w().window.isVisible());
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -103,7 +105,12 @@ TEST_F(WindowDelivery, EscClosesFromAnyControlButShiftEscDoesNot) {
     EXPECT_TRUE(window->isVisible());
     QTest::keyClick(c.caption.editor, Qt::Key_Return);
     EXPECT_TRUE(c.caption.editor->captionText().contains(QLatin1Char('\n')));
+    // The caption changed, so Esc asks first; 不保存 closes.
     QTest::keyClick(c.caption.editor, Qt::Key_Escape);
+    auto* question = window->findChild<QMessageBox*>();
+    ASSERT_TRUE(question);
+    for (QAbstractButton* button : question->buttons())
+        if (button->text() == QStringLiteral("不保存")) button->click();
     EXPECT_FALSE(window->isVisible());
 }
 
