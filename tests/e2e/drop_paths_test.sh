@@ -20,7 +20,9 @@ ROWS=(
     "on-a-zoom-button refused 716,530 300,428"
 )
 
-start_app
+# A picture to start from: copying an empty box is refused.
+convert -size 123x45 xc:teal "$WORK/start-picture.png"
+start_app "$WORK/start-picture.png"
 read -r ox oy < <(window_origin)
 
 # Moves the pressed pointer from one client point to the next in steps of about 20 pixels, so

@@ -21,7 +21,9 @@ fi
 
 wayland() { env -u DISPLAY WAYLAND_DISPLAY=quipcanvas-copy QT_QPA_PLATFORM=wayland "$@"; }
 mkdir -p "$WORK/home"
-HOME="$WORK/home" wayland "$QC_APP" &
+# A picture to copy: an empty box is refused.
+convert -size 210x150 xc:orange "$WORK/picture.png"
+HOME="$WORK/home" wayland "$QC_APP" "$WORK/picture.png" &
 APP_PID=$!
 
 # The kiosk shell centres the 636 × 450 client area on the 1024 × 768 output.
@@ -33,5 +35,5 @@ wait_for 15 window_is_shown || fail "the window did not appear as a Wayland clie
 
 xdotool mousemove $((ox + 457)) $((oy + 417)) click 1
 size=$(wayland "$QC_CLIPBOARD_READER") || fail "no picture on the Wayland clipboard after the copy"
-[ "$size" = "379 384" ] || fail "the clipboard holds a ${size} picture, not the 379 × 384 picture area"
+[ "$size" = "210 150" ] || fail "the clipboard holds a ${size} picture, not the 210 × 150 picture"
 echo "copied the picture area as a native Wayland client"
