@@ -1,7 +1,8 @@
 // A tiny window that starts a drag of one file, as a file manager does, when the mouse button
 // goes down on it. Arguments: FILE X Y (where to place the window). Prints each effect the drop
 // target answers while the drag moves (copy, move, link or none), one a line, so a test can tell
-// what cursor the user saw, and "done" when the drag is over.
+// what cursor the user saw, and "done" when the drag is over: the drop is then sent, but the
+// target has yet to ask for the file, so the source must stay until the drop is seen taken.
 #include <QApplication>
 #include <QDrag>
 #include <QMimeData>

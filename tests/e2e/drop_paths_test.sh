@@ -25,6 +25,19 @@ convert -size 123x45 xc:teal "$WORK/start-picture.png"
 start_app "$WORK/start-picture.png"
 read -r ox oy < <(window_origin)
 
+# The drag source says "done" as soon as it has sent the drop, before the window has asked it for
+# the files; like a file manager it stays until the drop's outcome is seen, or the window would
+# find nobody to hand it the dropped files.
+SOURCE_PID=
+end_source() {
+    [ -n "$SOURCE_PID" ] || return 0
+    kill "$SOURCE_PID" 2>/dev/null || true
+    wait "$SOURCE_PID" 2>/dev/null || true
+    SOURCE_PID=
+    wait_for 10 sh -c '! xdotool search --onlyvisible --name "^drag source$"' || true
+}
+trap 'end_source; cleanup' EXIT
+
 # Moves the pressed pointer from one client point to the next in steps of about 20 pixels, so
 # both sides see the pointer travel as a real drag does.
 travel() {
@@ -72,9 +85,6 @@ for row in "${ROWS[@]}"; do
     done
     xdotool mouseup 1
     wait_for 10 grep -qx done "$WORK/effects" || fail "$name: the drag did not end"
-    kill "$SOURCE_PID" 2>/dev/null || true
-    wait "$SOURCE_PID" 2>/dev/null || true
-    wait_for 10 sh -c '! xdotool search --onlyvisible --name "^drag source$"' || true
 
     # The source hears nothing from a target that never took the drag: its cursor stayed "no".
     cursor=$({ grep -vx done "$WORK/effects" || echo none; } | tail -n 1)
@@ -94,6 +104,7 @@ for row in "${ROWS[@]}"; do
         [ "$(picture_size "$WORK/clip.png")" = "$shown" ] || fail "$name: the picture changed"
     fi
     echo "$name: $expect (cursor $cursor)"
+    end_source
 done
 
 # Files dropped on the edit boxes went to the picture, not into their text.
