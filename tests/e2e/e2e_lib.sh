@@ -1,4 +1,4 @@
-# Helpers shared by the end-to-end scripts; they run on the X server xvfb-run started.
+# Helpers shared by the end-to-end scripts; they run on the virtual X server run_under_xvfb.sh started.
 set -euo pipefail
 
 WORK=$(mktemp -d)

@@ -6,7 +6,7 @@ require_tools() {
         command -v "$tool" >/dev/null && continue
         case $tool in
             convert | identify | import | compare) package=imagemagick ;;
-            xvfb-run) package=xvfb ;;
+            xvfb-run | Xvfb) package=xvfb ;;
             /usr/bin/time) package=time ;;
             *) package=$tool ;;
         esac

@@ -1,7 +1,40 @@
 #!/usr/bin/env bash
 # Runs one end-to-end script on its own virtual X server; 77 tells ctest the test was skipped.
+# The server picks a free display itself (-displayfd) and tells us which: xvfb-run -a guesses
+# from lock files, which a server left by a killed run, or one still shutting down, makes it
+# guess wrong.
 set -euo pipefail
 source "$(dirname "$0")/require_tools.sh"
-require_tools xvfb-run xauth xdotool xclip convert import identify compare
+require_tools Xvfb xdotool xclip convert import identify compare
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
-exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$1"
+
+dir=$(mktemp -d)
+xvfb_pid=
+stop_server() {
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
+    rm -rf "$dir"
+}
+trap stop_server EXIT
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 200); do
+    [ -s "$dir/display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.05
+done
+if ! [ -s "$dir/display" ]; then
+    echo "the virtual X server did not start:" >&2
+    tail -n 5 "$dir/xvfb.log" >&2 || true
+    exit 1
+fi
+export DISPLAY=":$(head -n 1 "$dir/display")"
+unset XAUTHORITY
+set +e
+bash "$1"
+status=$?
+set -e
+exit "$status"
