@@ -207,18 +207,6 @@ QSize TransLabel::characterSize() const {
     return {QFontInfo(m_madeFont).pixelSize(), int(std::ceil(metrics.height()))};
 }
 
-bool TransLabel::textFits() const {
-    ensureLayout();
-    const QMargins room = DecorationMargins(m_style);
-    const double boxWidth = width() - room.left() - room.right();
-    for (const auto& layout : m_layouts) {
-        if (layout->lineCount() > 1) return false;
-        for (int i = 0; i < layout->lineCount(); ++i)
-            if (layout->lineAt(i).naturalTextWidth() > boxWidth) return false;
-    }
-    return m_blockHeight <= height() - room.top() - room.bottom();
-}
-
 double TransLabel::textBlockHeight() const {
     ensureLayout();
     return m_blockHeight;

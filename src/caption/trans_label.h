@@ -68,9 +68,6 @@ class TransLabel : public QWidget {
     // The room one character takes as drawn: the font's em across, one line down.
     QSize characterSize() const;
 
-    // Whether the whole text lies inside the box with its outline and shadow, no line broken by
-    // wrapping nor running past the box's sides.
-    bool textFits() const;
     // The height of the laid-out lines, without the outline and shadow's room.
     double textBlockHeight() const;
     // Whether the whole text, wrapped onto as many lines as it needs, lies inside the box with
