@@ -145,7 +145,8 @@ TEST_F(AnimatedExport, SaveWritesTheCaptionedAnimationShowingProgressAndIgnoresA
     const QStringList saved = files();
     ASSERT_EQ(saved.size(), 1) << saved.join(' ').toStdString();
     EXPECT_TRUE(saved.front().endsWith(".gif"));
-    EXPECT_TRUE(saved.front().contains(QStringLiteral("秒")));
+    // Named by the click's date; the time part drops its trailing zero fields (no 秒 at :00).
+    EXPECT_TRUE(saved.front().contains(QStringLiteral("日"))) << saved.front().toStdString();
     EXPECT_EQ(ui().exports.saveButton->toolTip(),
               QStringLiteral("已保存到 ") + m_home.path() + "/" + saved.front());
     expectTheBoxFrames(Read(m_home.path() + "/" + saved.front()));
