@@ -7,10 +7,10 @@
 #include <QPainter>
 
 #include "bench_app.h"
+#include "meme/qimage_view.h"
 #include "picture/list_box.h"
 #include "picture/picture_box.h"
 #include "picture/picture_handlers.h"
-#include "picture/qimage_view.h"
 #include "shell/main_window.h"
 #include "shell/program_state.h"
 

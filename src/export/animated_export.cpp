@@ -14,7 +14,6 @@
 #include "picture/formats/gif_animation.h"
 #include "picture/formats/gif_frame_stream.h"
 #include "picture/formats/picture_kind.h"
-#include "picture/picture_box.h"
 
 namespace qc {
 namespace {
@@ -52,19 +51,19 @@ void ShowProgress(const QPointer<QPushButton>& button, const char* doing, int pe
 
 }  // namespace
 
-bool ShowsAnimation(const PictureBox* box) {
-    return box && box->decodedPicture().animation != nullptr;
+bool ShowsAnimation(const Meme& meme) {
+    return meme.picture.picture.animation != nullptr;
 }
 
-Result<AnimatedMeme> CaptureAnimatedMeme(PictureBox* box) {
-    if (!ShowsAnimation(box)) return Fail("the picture is not animated");
-    auto layers = CaptureMemeLayers(box);
+Result<AnimatedMeme> AnimatedMemeOf(const Meme& meme) {
+    if (!ShowsAnimation(meme)) return Fail("the picture is not animated");
+    auto layers = MemeLayersOf(meme);
     QC_TRY(layers);
-    const auto& animation = box->decodedPicture().animation;
+    const auto& animation = meme.picture.picture.animation;
     // A long GIF the box plays only the start of is still exported whole, from its bytes.
     const std::size_t frames =
-        std::max(animation->frames().size(), box->decodedPicture().framesInFile);
-    return AnimatedMeme{box->pictureBytes(), animation, std::move(layers.value()), int(frames)};
+        std::max(animation->frames().size(), meme.picture.picture.framesInFile);
+    return AnimatedMeme{meme.picture.bytes, animation, std::move(layers.value()), int(frames)};
 }
 
 Result<std::string> SaveAnimatedMeme(const AnimatedMeme& meme, const std::string& folder,

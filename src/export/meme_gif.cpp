@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "base/save_file.h"
+#include "meme/qimage_view.h"
 #include "picture/formats/gif_animation.h"
 #include "picture/formats/gif_frame_stream.h"
-#include "picture/qimage_view.h"
 
 namespace qc {
 namespace {

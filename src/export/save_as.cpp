@@ -76,7 +76,7 @@ Result<std::string> WriteTarget(const std::string& path, bool confirmed,
 
 Result<std::string> SaveStill(ExportControls& ui, SaveType type, const std::string& path,
                               bool confirmed) {
-    auto pixels = CaptureBoxPixels(ui.box);
+    auto pixels = CaptureMemePixels(ui.meme());
     QC_TRY(pixels);
     auto bytes = EncodeStill(*pixels, type);
     QC_TRY(bytes);
@@ -141,12 +141,12 @@ void OnSaveAsRequested(ExportControls& ui, ExportDone done) {
     };
     // One save at a time, as with the button.
     if (RunningJob(ui.saveButton)) return tell(false);
-    if (auto meme = CheckBoxHasMeme(ui.box); !meme) {
+    if (auto meme = CheckMemeHasPicture(ui.meme()); !meme) {
         const Error failure = meme.takeError();
         ShowExportOutcome(ui.saveButton, &failure, "保存成功!!", "保存失败!!");
         return tell(false);
     }
-    const bool animated = ShowsAnimation(ui.box);
+    const bool animated = ShowsAnimation(ui.meme());
     const QStringList filters = SaveAsFilters(animated);
     QString filter = filters.front();
     const QString name = QFile::decodeName(Utf8FromGbk(DateTimeToText(CurrentDateTime())).c_str());
@@ -159,7 +159,7 @@ void OnSaveAsRequested(ExportControls& ui, ExportDone done) {
     const SaveTarget target = SaveTargetFor(chosen, filter, animated);
     const std::string path = QFile::encodeName(target.path).toStdString();
     if (target.type == SaveType::Gif) {
-        auto meme = CaptureAnimatedMeme(ui.box);
+        auto meme = AnimatedMemeOf(ui.meme());
         if (!meme) {
             ShowSaved(ui.saveButton, meme.takeError());
             return tell(false);

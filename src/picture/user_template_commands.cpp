@@ -10,13 +10,13 @@
 #include <span>
 
 #include "base/save_file.h"
+#include "meme/qimage_view.h"
 #include "picture/file_drop.h"
 #include "picture/formats/picture_formats.h"
 #include "picture/list_box.h"
 #include "picture/picture_box.h"
 #include "picture/picture_controls.h"
 #include "picture/picture_intake.h"
-#include "picture/qimage_view.h"
 #include "picture/template_names.h"
 #include "picture/user_templates.h"
 

@@ -4,9 +4,15 @@ add_library(quipcanvas_cli_usage STATIC cli_usage.cpp)
 target_include_directories(quipcanvas_cli_usage PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(quipcanvas_cli_usage PUBLIC project_options)
 
-# `render` draws on the program's own window; the tests link it too, so it is compiled once.
-add_library(quipcanvas_cli_render STATIC cli_render.cpp cli_render_gif.cpp cli_edge_caption.cpp)
-target_link_libraries(quipcanvas_cli_render PUBLIC quipcanvas_gui quipcanvas_cli_usage)
+# `render` builds the meme the window would show and draws it with the window's renderer, without
+# a window: Qt Gui only (the templates come in with assets/).
+add_library(quipcanvas_cli_render STATIC
+    cli_edge_caption.cpp
+    cli_meme.cpp
+    cli_render.cpp
+    cli_render_gif.cpp
+)
+target_link_libraries(quipcanvas_cli_render PUBLIC quipcanvas_export_meme quipcanvas_cli_usage)
 
 add_executable(quipcanvas-cli cli_main.cpp)
 target_link_libraries(quipcanvas-cli PRIVATE quipcanvas_cli_render)

@@ -11,9 +11,7 @@
 #include "picture/formats/gif_animation.h"
 #include "picture/formats/gif_frame_stream.h"
 #include "picture/formats/picture_kind.h"
-#include "picture/picture_box.h"
-#include "picture/picture_handlers.h"
-#include "shell/window_parts.h"
+#include "shell/window_start.h"
 
 namespace qc {
 namespace {
@@ -56,62 +54,40 @@ bool StreamsGifPicture(const RenderOptions& options) {
            IsGifFile(*options.picturePath);
 }
 
-Result<void> CheckGifPicture(const std::string& path) {
-    auto stream = GifFrameStream::FromFile(path, 0);
+Result<GifFrameStream> OpenGifPicture(const std::string& path) {
+    auto stream = GifFrameStream::FromFile(path, kButtonFace.rgb() & 0xFFFFFF);
     if (!stream) return Fail(path + ": " + stream.error());
-    return {};
+    stream->next();
+    return stream;
 }
 
-int RenderGif(WindowParts& ui, const RenderOptions& options,
-              Result<void> (*apply)(WindowParts&, const RenderOptions&)) {
-    PictureBox* box = ui.picture.box;
-    std::optional<GifFrameStream> stream;
-    RenderOptions rest = options;
-    if (StreamsGifPicture(options)) {
-        // Read frame by frame rather than dropped on the box, which would hold every frame.
-        auto opened = GifFrameStream::FromFile(*options.picturePath,
-                                               box->backgroundColour().rgb() & 0xFFFFFF);
-        if (!opened) return Failure(*options.picturePath + ": " + opened.error());
-        opened->next();
-        if (opened->hasNext()) {
-            stream.emplace(std::move(opened.value()));
-            rest.picturePath.reset();
-            // The box takes the picture's size and the captions come onto it, as when the
-            // file is dropped.
-            box->setBoxWidth(stream->width());
-            box->setBoxHeight(stream->height());
-            RefreshSizeReadouts(ui.picture);
-            AnnounceNewPicture(ui.picture);
-        }
-    }
-    if (auto applied = apply(ui, rest); !applied) return Failure(applied.error());
-
-    auto layers = CaptureMemeLayers(box);
+int RenderGif(const Meme& meme, const std::string& output, GifFrameStream* stream) {
+    auto layers = MemeLayersOf(meme);
     if (!layers) return Failure(layers.error());
     NextMemeFrame next;
     std::optional<GifCanvas> canvas;
     int loop = -1;
-    const auto& animation = box->decodedPicture().animation;
+    const auto& animation = meme.picture.picture.animation;
     if (stream) {
         next = FramesOf(*stream);
         loop = stream->loopCount();
     } else if (animation) {
-        // An animated WebP: its frames are already in the box, played as the box plays them.
-        auto created = GifCanvas::Create(animation, box->backgroundColour().rgb() & 0xFFFFFF);
+        // An animated WebP: its frames are already decoded, played as the box plays them.
+        auto created = GifCanvas::Create(animation, meme.background.rgb() & 0xFFFFFF);
         if (!created) return Failure(created.error());
         canvas.emplace(std::move(created.value()));
         next = FramesOf(*canvas);
         loop = animation->loopCount();
     } else {
-        auto still = PaintBoxAlone(box);
+        auto still = PaintPictureAlone(meme);
         if (!still) return Failure(still.error());
         next = OnlyFrame(std::move(still.value()));
     }
     const auto whole = [&]() -> Result<void> {
         return stream ? CheckStreamedWhole(*stream) : Result<void>();
     };
-    if (auto written = WriteGif(options.output, *layers, loop, next, whole); !written)
-        return Failure(options.output + ": " + written.error());
+    if (auto written = WriteGif(output, *layers, loop, next, whole); !written)
+        return Failure(output + ": " + written.error());
     return kExitOk;
 }
 

@@ -3,23 +3,24 @@
 #include <string>
 
 #include "base/result.h"
+#include "meme/meme.h"
 #include "shell/cli_render.h"
 
 namespace qc {
 
-struct WindowParts;
+class GifFrameStream;
 
 // Whether `render` reads this picture as a stream of frames: an output ending in .gif and a
 // picture file that is a GIF.
 bool StreamsGifPicture(const RenderOptions& options);
-// The picture check for a streamed GIF: its header and first frame, without the rest.
-Result<void> CheckGifPicture(const std::string& path);
+// A GIF picture opened as a stream, its first frame drawn: the header and that frame checked
+// without reading the rest.
+Result<GifFrameStream> OpenGifPicture(const std::string& path);
 
-// `render -o OUT.gif` on the built window: with an animated GIF picture every frame, stretched
-// to the box and captioned as the window shows it, with the file's delays and repeat count;
-// otherwise one frame of what the box shows. `apply` applies the options as the user would.
-// Returns the process exit code.
-int RenderGif(WindowParts& ui, const RenderOptions& options,
-              Result<void> (*apply)(WindowParts&, const RenderOptions&));
+// `render -o OUT.gif`: with an animated GIF picture (`stream`) every frame, stretched to the box
+// and captioned as the window shows it, with the file's delays and repeat count; an animated
+// WebP the same from its decoded frames; otherwise one frame of the meme. Returns the process
+// exit code.
+int RenderGif(const Meme& meme, const std::string& output, GifFrameStream* stream);
 
 }  // namespace qc

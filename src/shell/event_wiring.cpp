@@ -12,10 +12,10 @@
 #include "caption/caption_set.h"
 #include "caption/color_picker.h"
 #include "caption/edit_box.h"
-#include "caption/font_description.h"
 #include "caption/slider_bar.h"
 #include "caption/trans_label.h"
 #include "export/export_handlers.h"
+#include "meme/font_description.h"
 #include "picture/drop_target.h"
 #include "picture/file_drop.h"
 #include "picture/list_box.h"
@@ -29,6 +29,7 @@
 #include "shell/caption_keys.h"
 #include "shell/group_box.h"
 #include "shell/meme_history.h"
+#include "shell/meme_of_window.h"
 #include "shell/picture_area.h"
 #include "shell/program_state.h"
 #include "shell/window_definition.h"
@@ -127,7 +128,7 @@ void HandOutParts(WindowParts& ui, QWidget& window, ProgramState& state) {
     caption.pictureOnScreen = [&ui] {
         return ui.picture.box->geometry().intersected(PictureArea(ui));
     };
-    ui.exports.box = picture.box;
+    ui.exports.meme = [&ui] { return MemeOfWindow(ui); };
     ui.history = new MemeHistory(ui, &window);
 }
 

@@ -1,4 +1,4 @@
-#include "caption/font_description.h"
+#include "meme/font_description.h"
 
 #include <gtest/gtest.h>
 

@@ -15,9 +15,10 @@
 #include "export/export_handlers.h"
 #include "export/test_window.h"
 #include "formats/gif_builder.h"
+#include "meme/qimage_view.h"
 #include "picture/formats/gif_animation.h"
 #include "picture/formats/picture_decoder.h"
-#include "picture/qimage_view.h"
+#include "shell/meme_of_window.h"
 
 namespace qc {
 namespace {
@@ -105,7 +106,7 @@ class AnimatedExport : public testing::Test {
         const std::uint32_t background = ui().picture.box->backgroundColour().rgb() & 0xFFFFFF;
         auto shown = GifCanvas::Create(source->animation, background);
         auto saved = GifCanvas::Create(out->animation, background);
-        auto frame = CaptionFrame::For(ui().picture.box);
+        auto frame = CaptionFrame::For(MemeOfWindow(ui()));
         ASSERT_TRUE(shown && saved && frame);
         for (std::size_t f = 0; f < want.size(); ++f) {
             SCOPED_TRACE(f);

@@ -15,9 +15,9 @@
 #include "export/caption_frame.h"
 #include "export/test_window.h"
 #include "external_tools.h"
+#include "meme/qimage_view.h"
 #include "picture/formats/gif_animation.h"
 #include "picture/formats/picture_decoder.h"
-#include "picture/qimage_view.h"
 
 namespace qc {
 namespace {
@@ -93,7 +93,7 @@ TEST(CliRenderGif, AnimatedGifKeepsFramesDelaysRepeatsAndColours) {
     ui.caption.label->setCaptionTop(20);
     auto canvas =
         GifCanvas::Create(source->animation, w.box()->backgroundColour().rgb() & 0xFFFFFF);
-    auto frame = CaptionFrame::For(w.box());
+    auto frame = CaptionFrame::For(w.meme());
     ASSERT_TRUE(canvas && frame);
 
     const QByteArray rgb = Output("convert", {out, "-coalesce", "-depth", "8", "rgb:-"});

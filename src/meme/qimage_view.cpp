@@ -1,4 +1,4 @@
-#include "picture/qimage_view.h"
+#include "meme/qimage_view.h"
 
 #include <memory>
 

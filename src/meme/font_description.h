@@ -9,7 +9,18 @@ class QFont;
 
 namespace qc {
 
-struct CaptionFont;
+// The font the font button applies to the caption as a whole.
+struct CaptionFont {
+    std::int32_t angle = 0;  // tenths of a degree
+    bool bold = false;
+    bool italic = false;
+    bool strikeout = false;
+    bool underline = false;
+    std::int32_t size = 9;                                 // points
+    std::optional<std::string> name = "\xCB\xCE\xCC\xE5";  // GBK "宋体"
+
+    bool operator==(const CaptionFont&) const = default;
+};
 
 // A logical font record as controls hold it. Only height, width, the two angles, weight,
 // the three flags and the face are used when a font is made from it.
