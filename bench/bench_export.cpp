@@ -47,7 +47,7 @@ struct BenchWindow {
 void BM_SnapshotOfZoomedBox(benchmark::State& state) {
     BenchWindow w(3000);
     for (auto _ : state) {
-        auto bytes = qc::SnapshotWindow(w.window.parts().picture.box);
+        auto bytes = qc::MemeBmpBytes(w.window.parts().picture.box);
         benchmark::DoNotOptimize(bytes.data());
     }
 }

@@ -78,7 +78,7 @@ Result<Bitmap> CaptureBoxPixels(PictureBox* box, int width, int height) {
     return StretchTo(*captured, w, h);
 }
 
-std::vector<std::uint8_t> SnapshotWindow(PictureBox* box, int width, int height) {
+std::vector<std::uint8_t> MemeBmpBytes(PictureBox* box, int width, int height) {
     auto pixels = CaptureBoxPixels(box, width, height);
     if (!pixels) return {};
     return EncodePictureSnapshot(*pixels);

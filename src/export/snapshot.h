@@ -26,7 +26,8 @@ Result<void> CheckBoxHasMeme(const PictureBox* box);
 // pixels; fails for a box of width or height 0.
 Result<Bitmap> CaptureBoxPixels(PictureBox* box, int width = 0, int height = 0);
 
-// The PictureSnapshot: CaptureBoxPixels as a 24-bit bottom-up BMP file, empty on failure.
-std::vector<std::uint8_t> SnapshotWindow(PictureBox* box, int width = 0, int height = 0);
+// The meme as the bytes of a 24-bit bottom-up BMP file (CaptureBoxPixels encoded), empty on
+// failure.
+std::vector<std::uint8_t> MemeBmpBytes(PictureBox* box, int width = 0, int height = 0);
 
 }  // namespace qc

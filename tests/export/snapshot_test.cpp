@@ -45,7 +45,7 @@ TEST_P(SnapshotHeader, FieldsSizeAndRowPadding) {
     TestWindow w;
     w.box()->setBoxWidth(c.width);
     w.box()->setBoxHeight(c.height);
-    const auto b = SnapshotWindow(w.box());
+    const auto b = MemeBmpBytes(w.box());
 
     ASSERT_EQ(b.size(), c.fileSize);
     EXPECT_EQ(b[0], 'B');
@@ -78,7 +78,7 @@ TEST(Snapshot, HoldsThePictureBottomRowFirstAndTheCaptionOverIt) {
     TransLabel* caption = w.ui().caption.label;
     caption->setTextColour(QColor(255, 0, 0));  // pure red
     caption->setCaptionText(QStringLiteral("这里显示文字"));
-    const auto b = SnapshotWindow(w.box());
+    const auto b = MemeBmpBytes(w.box());
     ASSERT_EQ(b.size(), 437814u);
 
     // The first pixel stored is the box's bottom-left one.
@@ -138,7 +138,7 @@ TEST(Snapshot, ZoomedBoxIsCapturedWholeWithThePictureBeyondTheWindow) {
 TEST(Snapshot, BoxWithoutAreaGivesNothing) {
     TestWindow w;
     w.box()->setBoxWidth(0);
-    EXPECT_TRUE(SnapshotWindow(w.box()).empty());
+    EXPECT_TRUE(MemeBmpBytes(w.box()).empty());
     EXPECT_FALSE(CaptureBoxPixels(w.box()));
 }
 
@@ -146,7 +146,7 @@ TEST(Snapshot, OtherRequestedSizeIsStretched) {
     TestWindow w;
     w.showPicture(test::Solid(379, 384, Rgb(10, 200, 30)));
     w.ui().caption.label->setCaptionText(QString());
-    const auto b = SnapshotWindow(w.box(), 100, 50);
+    const auto b = MemeBmpBytes(w.box(), 100, 50);
     ASSERT_EQ(b.size(), 54 + BmpStride(100) * 50);
     EXPECT_EQ(Le32(b, 18), 100u);
     EXPECT_EQ(Le32(b, 22), 50u);
