@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "base/qimage_view.h"
 #include "caption/caption_handlers.h"
 #include "caption/color_picker.h"
 #include "caption/edit_box.h"
@@ -17,7 +18,6 @@
 #include "export/caption_frame.h"
 #include "picture/formats/gif_frame_stream.h"
 #include "picture/picture_box.h"
-#include "picture/qimage_view.h"
 #include "shell/font_substitution.h"
 #include "shell/main_window.h"
 #include "shell/program_state.h"

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "base/qimage_view.h"
 #include "base/save_file.h"
 #include "picture/formats/gif_animation.h"
 #include "picture/formats/gif_frame_stream.h"
-#include "picture/qimage_view.h"
 
 namespace qc {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <QPainter>
 
+#include "base/qimage_view.h"
 #include "caption/trans_label.h"
 #include "export/bmp_snapshot.h"
 #include "picture/picture_box.h"
-#include "picture/qimage_view.h"
 
 namespace qc {
 namespace {

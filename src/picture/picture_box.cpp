@@ -6,10 +6,10 @@
 #include <algorithm>
 
 #include "base/control_geometry.h"
+#include "base/qimage_view.h"
 #include "picture/formats/gif_animation.h"
 #include "picture/formats/picture_decoder.h"
 #include "picture/gif_player.h"
-#include "picture/qimage_view.h"
 
 namespace qc {
 namespace {

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <memory>
 
+#include "base/qimage_view.h"
 #include "caption/edit_box.h"
 #include "caption/trans_label.h"
 #include "export/caption_frame.h"
@@ -17,7 +18,6 @@
 #include "formats/gif_builder.h"
 #include "picture/formats/gif_animation.h"
 #include "picture/formats/picture_decoder.h"
-#include "picture/qimage_view.h"
 
 namespace qc {
 namespace {

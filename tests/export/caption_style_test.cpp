@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/qimage_view.h"
 #include "caption/caption_handlers.h"
 #include "caption/caption_style.h"
 #include "caption/color_picker.h"
@@ -23,7 +24,6 @@
 #include "export/test_window.h"
 #include "picture/file_drop.h"
 #include "picture/formats/picture_decoder.h"
-#include "picture/qimage_view.h"
 #include "test_app.h"
 
 namespace qc {

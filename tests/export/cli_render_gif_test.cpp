@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/qimage_view.h"
 #include "caption/caption_handlers.h"
 #include "caption/color_picker.h"
 #include "caption/edit_box.h"
@@ -17,7 +18,6 @@
 #include "external_tools.h"
 #include "picture/formats/gif_animation.h"
 #include "picture/formats/picture_decoder.h"
-#include "picture/qimage_view.h"
 
 namespace qc {
 namespace {

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <functional>
 
+#include "base/qimage_view.h"
 #include "caption/caption_controls.h"
 #include "caption/caption_menu.h"
 #include "caption/color_palette_popup.h"
@@ -18,7 +19,6 @@
 #include "export/snapshot.h"
 #include "export/test_window.h"
 #include "picture/drop_target.h"
-#include "picture/qimage_view.h"
 #include "shell/meme_history.h"
 
 namespace qc {

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <functional>
 
+#include "base/qimage_view.h"
 #include "caption/caption_controls.h"
 #include "caption/caption_menu.h"
 #include "caption/caption_placement.h"
@@ -16,7 +17,6 @@
 #include "export/snapshot.h"
 #include "export/test_window.h"
 #include "picture/picture_menu.h"
-#include "picture/qimage_view.h"
 #include "shell/meme_history.h"
 
 namespace qc {
