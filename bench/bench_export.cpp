@@ -48,7 +48,7 @@ struct BenchWindow {
 void BM_SnapshotOfZoomedBox(benchmark::State& state) {
     BenchWindow w(3000);
     for (auto _ : state) {
-        auto bytes = qc::SnapshotWindow(qc::MemeOfWindow(w.window.parts()));
+        auto bytes = qc::MemeBmpBytes(qc::MemeOfWindow(w.window.parts()));
         benchmark::DoNotOptimize(bytes.data());
     }
 }

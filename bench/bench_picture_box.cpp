@@ -6,8 +6,9 @@
 #include <QListWidget>
 #include <QPainter>
 
+#include "base/qimage_view.h"
 #include "bench_app.h"
-#include "meme/qimage_view.h"
+#include "base/qimage_view.h"
 #include "picture/list_box.h"
 #include "picture/picture_box.h"
 #include "picture/picture_handlers.h"

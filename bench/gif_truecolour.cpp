@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "base/qimage_view.h"
 #include "caption/caption_handlers.h"
 #include "caption/color_picker.h"
 #include "caption/edit_box.h"
@@ -15,7 +16,7 @@
 #include "convert/gbk.h"
 #include "export/caption_frame.h"
 #include "meme/font_description.h"
-#include "meme/qimage_view.h"
+#include "base/qimage_view.h"
 #include "picture/formats/gif_frame_stream.h"
 #include "picture/picture_box.h"
 #include "shell/font_substitution.h"

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "meme/qimage_view.h"
+#include "base/qimage_view.h"
 #include "meme/render_meme.h"
 
 namespace qc {

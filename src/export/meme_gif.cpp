@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "base/qimage_view.h"
 #include "base/save_file.h"
-#include "meme/qimage_view.h"
+#include "base/qimage_view.h"
 #include "picture/formats/gif_animation.h"
 #include "picture/formats/gif_frame_stream.h"
 

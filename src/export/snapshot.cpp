@@ -3,7 +3,7 @@
 #include <QPainter>
 
 #include "export/bmp_snapshot.h"
-#include "meme/qimage_view.h"
+#include "base/qimage_view.h"
 #include "meme/render_meme.h"
 
 namespace qc {
@@ -45,7 +45,7 @@ Result<Bitmap> CaptureMemePixels(const Meme& meme, int width, int height) {
     return StretchTo(*captured, w, h);
 }
 
-std::vector<std::uint8_t> SnapshotWindow(const Meme& meme, int width, int height) {
+std::vector<std::uint8_t> MemeBmpBytes(const Meme& meme, int width, int height) {
     auto pixels = CaptureMemePixels(meme, width, height);
     if (!pixels) return {};
     return EncodePictureSnapshot(*pixels);

@@ -19,7 +19,8 @@ Result<void> CheckMemeHasPicture(const Meme& meme);
 // picture smoothly. Opaque pixels; fails for a box of width or height 0.
 Result<Bitmap> CaptureMemePixels(const Meme& meme, int width = 0, int height = 0);
 
-// The PictureSnapshot: CaptureMemePixels as a 24-bit bottom-up BMP file, empty on failure.
-std::vector<std::uint8_t> SnapshotWindow(const Meme& meme, int width = 0, int height = 0);
+// The meme as the bytes of a 24-bit bottom-up BMP file (CaptureMemePixels encoded), empty on
+// failure.
+std::vector<std::uint8_t> MemeBmpBytes(const Meme& meme, int width = 0, int height = 0);
 
 }  // namespace qc

@@ -12,7 +12,7 @@
 
 #include "meme/caption_style.h"
 #include "picture/formats/decoded_picture.h"
-#include "picture/zoom_rule.h"
+#include "meme/zoom_rule.h"
 
 namespace qc {
 

@@ -3,7 +3,7 @@
 #include <QPainter>
 
 #include "meme/caption_text.h"
-#include "meme/qimage_view.h"
+#include "base/qimage_view.h"
 
 namespace qc {
 namespace {

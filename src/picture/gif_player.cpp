@@ -4,7 +4,7 @@
 #include <chrono>
 #include <climits>
 
-#include "meme/qimage_view.h"
+#include "base/qimage_view.h"
 
 namespace qc {
 namespace {

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "base/control_geometry.h"
-#include "meme/qimage_view.h"
+#include "base/qimage_view.h"
 #include "meme/render_meme.h"
 #include "picture/formats/gif_animation.h"
 #include "picture/formats/picture_decoder.h"

@@ -7,7 +7,7 @@
 
 #include "meme/meme.h"
 #include "picture/formats/decoded_picture.h"
-#include "picture/zoom_rule.h"
+#include "meme/zoom_rule.h"
 
 namespace qc {
 

@@ -16,7 +16,7 @@
 #include "picture/picture_menu.h"
 #include "picture/picture_offer.h"
 #include "picture/picture_view.h"
-#include "picture/zoom_rule.h"
+#include "meme/zoom_rule.h"
 
 namespace qc {
 namespace {

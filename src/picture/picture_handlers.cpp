@@ -12,7 +12,7 @@
 #include "picture/picture_view.h"
 #include "picture/template_catalog.h"
 #include "picture/user_template_commands.h"
-#include "picture/zoom_rule.h"
+#include "meme/zoom_rule.h"
 
 namespace qc {
 

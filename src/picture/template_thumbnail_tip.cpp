@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <span>
 
-#include "meme/qimage_view.h"
+#include "base/qimage_view.h"
 #include "picture/file_drop.h"
 #include "picture/formats/picture_decoder.h"
 #include "picture/user_templates.h"

@@ -9,8 +9,9 @@
 #include <cstdint>
 #include <span>
 
+#include "base/qimage_view.h"
 #include "base/save_file.h"
-#include "meme/qimage_view.h"
+#include "base/qimage_view.h"
 #include "picture/file_drop.h"
 #include "picture/formats/picture_formats.h"
 #include "picture/list_box.h"

@@ -10,10 +10,10 @@
 #include "convert/gbk.h"
 #include "meme/caption_geometry.h"
 #include "meme/font_description.h"
-#include "meme/qimage_view.h"
+#include "base/qimage_view.h"
 #include "picture/formats/picture_decoder.h"
 #include "picture/template_catalog.h"
-#include "picture/zoom_rule.h"
+#include "meme/zoom_rule.h"
 #include "shell/cli_edge_caption.h"
 #include "shell/window_start.h"
 

@@ -9,13 +9,14 @@
 #include <cmath>
 #include <memory>
 
+#include "base/qimage_view.h"
 #include "caption/edit_box.h"
 #include "caption/trans_label.h"
 #include "export/caption_frame.h"
 #include "export/export_handlers.h"
 #include "export/test_window.h"
 #include "formats/gif_builder.h"
-#include "meme/qimage_view.h"
+#include "base/qimage_view.h"
 #include "picture/formats/gif_animation.h"
 #include "picture/formats/picture_decoder.h"
 #include "shell/meme_of_window.h"

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/qimage_view.h"
 #include "caption/caption_handlers.h"
 #include "caption/color_picker.h"
 #include "caption/edit_box.h"
@@ -21,7 +22,7 @@
 #include "meme/caption_style.h"
 #include "meme/emoji_fallback.h"
 #include "meme/font_description.h"
-#include "meme/qimage_view.h"
+#include "base/qimage_view.h"
 #include "picture/file_drop.h"
 #include "picture/formats/picture_decoder.h"
 #include "test_app.h"

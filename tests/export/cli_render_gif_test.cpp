@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/qimage_view.h"
 #include "caption/caption_handlers.h"
 #include "caption/color_picker.h"
 #include "caption/edit_box.h"
@@ -15,7 +16,7 @@
 #include "export/caption_frame.h"
 #include "export/test_window.h"
 #include "external_tools.h"
-#include "meme/qimage_view.h"
+#include "base/qimage_view.h"
 #include "picture/formats/gif_animation.h"
 #include "picture/formats/picture_decoder.h"
 

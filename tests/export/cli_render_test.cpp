@@ -32,7 +32,7 @@ TEST(CliRender, DrawsWhatTheWindowsCopyGivesForTheSameState) {
     TestWindow w;
     w.selectTemplate(27);
     w.ui().caption.editor->writeText(QStringLiteral("测试"));
-    const std::vector<std::uint8_t> snapshot = SnapshotWindow(w.meme());
+    const std::vector<std::uint8_t> snapshot = MemeBmpBytes(w.meme());
     OnCopyClicked(w.ui().exports);
     const QImage copied =
         QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);

@@ -36,7 +36,7 @@ TEST(Copy, ClipboardHoldsTheSnapshotPixelsInsteadOfWhatItHeld) {
     EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasText());
     const QImage copied =
         QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
-    auto expected = RenderForMeasuring(SnapshotWindow(w.meme()));
+    auto expected = RenderForMeasuring(MemeBmpBytes(w.meme()));
     ASSERT_TRUE(expected);
     ASSERT_EQ(copied.size(), QSize(400, 400));
     for (int y = 0; y < 400; ++y)

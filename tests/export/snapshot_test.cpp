@@ -7,7 +7,7 @@
 #include <QGuiApplication>
 
 #include "export/bmp_snapshot.h"
-#include "meme/qimage_view.h"
+#include "base/qimage_view.h"
 
 namespace qc {
 namespace {
@@ -69,7 +69,7 @@ class SnapshotHeader : public testing::TestWithParam<HeaderCase> {};
 
 TEST_P(SnapshotHeader, FieldsSizeAndRowPadding) {
     const HeaderCase c = GetParam();
-    const auto b = SnapshotWindow(MemeOf(Bitmap(), QSize(c.width, c.height)));
+    const auto b = MemeBmpBytes(MemeOf(Bitmap(), QSize(c.width, c.height)));
 
     ASSERT_EQ(b.size(), c.fileSize);
     EXPECT_EQ(b[0], 'B');
@@ -102,7 +102,7 @@ TEST(Snapshot, HoldsThePictureBottomRowFirstAndTheCaptionOverIt) {
     CaptionStyle pureRed;
     pureRed.colour = QColor(255, 0, 0);
     meme.layers.push_back(CaptionLayer{QStringLiteral("这里显示文字"), captionRect, pureRed});
-    const auto b = SnapshotWindow(meme);
+    const auto b = MemeBmpBytes(meme);
     ASSERT_EQ(b.size(), 437814u);
 
     // The first pixel stored is the box's bottom-left one.
@@ -127,14 +127,14 @@ TEST(Snapshot, HoldsThePictureBottomRowFirstAndTheCaptionOverIt) {
 
 TEST(Snapshot, BoxWithoutAreaGivesNothing) {
     const Meme meme = MemeOf(Gradient(4, 4), QSize(0, 384));
-    EXPECT_TRUE(SnapshotWindow(meme).empty());
+    EXPECT_TRUE(MemeBmpBytes(meme).empty());
     EXPECT_FALSE(CaptureMemePixels(meme));
     EXPECT_FALSE(CheckMemeHasArea(meme));
     EXPECT_EQ(CheckMemeHasPicture(MemeOf(Bitmap(), QSize(4, 4))).errorKind(), ErrorKind::NoPicture);
 }
 
 TEST(Snapshot, OtherRequestedSizeIsStretched) {
-    const auto b = SnapshotWindow(
+    const auto b = MemeBmpBytes(
         MemeOf(Bitmap::Filled(379, 384, Rgb(10, 200, 30)).value(), {379, 384}), 100, 50);
     ASSERT_EQ(b.size(), 54 + BmpStride(100) * 50);
     EXPECT_EQ(Le32(b, 18), 100u);

@@ -3,7 +3,7 @@
 #include <QImage>
 
 #include "meme/meme.h"
-#include "meme/qimage_view.h"
+#include "base/qimage_view.h"
 #include "meme/render_meme.h"
 
 namespace qc {

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <functional>
 
+#include "base/qimage_view.h"
 #include "caption/caption_controls.h"
 #include "caption/caption_menu.h"
 #include "caption/color_palette_popup.h"
@@ -17,7 +18,7 @@
 #include "caption/trans_label.h"
 #include "export/snapshot.h"
 #include "export/test_window.h"
-#include "meme/qimage_view.h"
+#include "base/qimage_view.h"
 #include "picture/drop_target.h"
 #include "shell/meme_history.h"
 

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <functional>
 
+#include "base/qimage_view.h"
 #include "caption/caption_controls.h"
 #include "caption/caption_menu.h"
 #include "caption/caption_placement.h"
@@ -15,7 +16,7 @@
 #include "export/caption_frame.h"
 #include "export/snapshot.h"
 #include "export/test_window.h"
-#include "meme/qimage_view.h"
+#include "base/qimage_view.h"
 #include "picture/picture_menu.h"
 #include "shell/meme_history.h"
 

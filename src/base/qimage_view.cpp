@@ -1,4 +1,4 @@
-#include "meme/qimage_view.h"
+#include "base/qimage_view.h"
 
 #include <memory>
 
