@@ -100,7 +100,7 @@ void StartAnimatedSave(QPushButton* button, AnimatedMeme meme, std::string folde
     job->onProgress = [target](int percent) { ShowProgress(target, "保存中", percent); };
     job->onFinished = [target](const Result<std::string>& saved) {
         if (!target) return;
-        const Error failure = saved ? Error{} : saved.takeError();
+        const Error failure = saved ? Error{} : saved.failure();
         ShowExportOutcome(target, saved ? nullptr : &failure, "保存成功!!", "保存失败!!");
         if (saved) ShowSavedPath(target, saved.value());
     };
@@ -136,8 +136,8 @@ void StartAnimatedCopy(QPushButton* button, AnimatedMeme meme, Bitmap still,
             QByteArray(reinterpret_cast<const char*>(gif->data()), qsizetype(gif->size())),
             made ? QFile::decodeName(made.value().c_str()) : QString()};
         const Result<QImage> copied =
-            made ? PutPictureOnClipboard(still, &animated) : Result<QImage>(made.takeError());
-        const Error failure = copied ? Error{} : copied.takeError();
+            made ? PutPictureOnClipboard(still, &animated) : Result<QImage>(made.failure());
+        const Error failure = copied ? Error{} : copied.failure();
         ShowExportOutcome(target, copied ? nullptr : &failure, "复制成功!!", "复制失败!!");
     };
     ShowProgress(target, "复制中", 0);

@@ -21,7 +21,7 @@ namespace {
 template <typename T>
 bool Report(QPushButton* button, const Result<T>& result, const char* success,
             const char* failure) {
-    const Error error = result ? Error{} : result.takeError();
+    const Error error = result ? Error{} : result.failure();
     ShowExportOutcome(button, result ? nullptr : &error, success, failure);
     return result.ok();
 }

@@ -43,7 +43,7 @@ Result<void> EncodeMemeGifToFile(AtomicFileWriter& file, const MemeLayers& layer
     auto flush = [&] {
         auto written = file.write(pending);
         pending.clear();
-        if (!written) writeError = written.takeError();
+        if (!written) writeError = written.failure();
         return written.ok();
     };
     ByteSink sink = [&](std::span<const std::uint8_t> bytes) {
@@ -51,7 +51,7 @@ Result<void> EncodeMemeGifToFile(AtomicFileWriter& file, const MemeLayers& layer
         return pending.size() < kWriteChunk || flush();
     };
     auto encoded = EncodeMemeGif(layers, loopCount, next, sink, progress);
-    if (!encoded) return writeError ? *writeError : encoded.takeError();
+    if (!encoded) return writeError ? *writeError : encoded.failure();
     if (!flush()) return *writeError;
     return {};
 }

@@ -84,7 +84,7 @@ Result<std::string> SaveStill(ExportControls& ui, SaveType type, const std::stri
 }
 
 void ShowSaved(QPushButton* button, const Result<std::string>& saved) {
-    const Error failure = saved ? Error{} : saved.takeError();
+    const Error failure = saved ? Error{} : saved.failure();
     ShowExportOutcome(button, saved ? nullptr : &failure, "保存成功!!", "保存失败!!");
     if (saved) ShowSavedPath(button, saved.value());
 }
@@ -142,7 +142,7 @@ void OnSaveAsRequested(ExportControls& ui, ExportDone done) {
     // One save at a time, as with the button.
     if (RunningJob(ui.saveButton)) return tell(false);
     if (auto meme = CheckMemeHasPicture(ui.meme()); !meme) {
-        const Error failure = meme.takeError();
+        const Error failure = meme.failure();
         ShowExportOutcome(ui.saveButton, &failure, "保存成功!!", "保存失败!!");
         return tell(false);
     }
@@ -161,7 +161,7 @@ void OnSaveAsRequested(ExportControls& ui, ExportDone done) {
     if (target.type == SaveType::Gif) {
         auto meme = AnimatedMemeOf(ui.meme());
         if (!meme) {
-            ShowSaved(ui.saveButton, meme.takeError());
+            ShowSaved(ui.saveButton, meme.failure());
             return tell(false);
         }
         StartAnimatedSaveAs(ui.saveButton, std::move(meme.value()), path, target.confirmed,

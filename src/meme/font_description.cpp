@@ -135,7 +135,6 @@ FontDescription DefaultGuiFontDescription(int dotsPerInch) {
 FontDescription DescriptionFromCaptionFont(const CaptionFont& font, int dotsPerInch) {
     FontDescription d;
     d.escapement = font.angle;
-    d.orientation = font.angle;
     d.weight = font.bold ? 700 : 0;
     d.italic = font.italic ? 1 : 0;
     d.strikeout = font.strikeout ? 1 : 0;

@@ -25,9 +25,7 @@ namespace qc {
 namespace {
 
 QString StartText(const ControlDefinition& d) {
-    // Line breaks are written "\r\n" in the definition; Qt wants "\n".
-    return QString::fromUtf8(d.text ? d.text : "")
-        .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return QString::fromUtf8(d.text ? d.text : "");
 }
 
 FontDescription DescriptionOf(const ControlFont& font) {

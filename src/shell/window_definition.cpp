@@ -53,8 +53,8 @@ constexpr QColor kPictureAreaGrey(192, 192, 192);
 const ControlDefinition kDefinition[] = {
     {"选择框1", K::CheckBox, "分组框1", 134, 93, 48, 24, true, "粗体",
      KeepIn<kCaption, &C::boldCheck>},
-    {"标签5", K::LegendLabel, "分组框1", 192, 18, 16, 96, false,
-     "↑\r\n\r\n字\r\n体\r\n大\r\n小\r\n\r\n↓", nullptr},
+    {"标签5", K::LegendLabel, "分组框1", 192, 18, 16, 96, false, "↑\n\n字\n体\n大\n小\n\n↓",
+     nullptr},
     {"滑块条3", K::SliderBar, "分组框1", 209, 8, 24, 115, true, nullptr,
      KeepIn<kCaption, &C::sizeSlider>, kWindowFont, kFontSizeScale},
     {"标签1", K::Label, nullptr, 10, 403, 99, 24, false, "图片宽度：",
