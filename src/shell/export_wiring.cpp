@@ -11,6 +11,7 @@
 #include <QShortcut>
 
 #include "export/export_job.h"
+#include "export/meme_drag.h"
 #include "export/save_as.h"
 #include "picture/picture_menu.h"
 #include "shell/meme_history.h"
@@ -109,6 +110,7 @@ void WireExports(WindowParts& ui, QWidget& window) {
     key(QKeySequence(Qt::CTRL | Qt::Key_S), [&ui] { SaveMeme(ui); });
     key(kSaveAsKey, [&ui] { SaveMemeAs(ui); });
     new CopyKeyYield(window);
+    new MemeDragOut(ui.exports, &window);
 
     QMenu* menu = ui.picture.menu->menu();
     menu->addSeparator();
