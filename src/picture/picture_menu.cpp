@@ -33,6 +33,10 @@ PictureMenu::PictureMenu(QWidget* window)
     m_fit = m_menu->addAction(QStringLiteral("适应窗口"), this, &PictureMenu::fitRequested);
     m_originalSize =
         m_menu->addAction(QStringLiteral("原始大小"), this, &PictureMenu::originalSizeRequested);
+    // Last, so the items above keep the places the keyboard and the users know them by.
+    m_menu->addSeparator();
+    m_screenshot =
+        m_menu->addAction(QStringLiteral("截图…"), this, &PictureMenu::screenshotRequested);
     // Shown in the menu only: the keys themselves belong to the window's shortcuts below, which
     // work whether or not the menu was ever opened.
     m_open->setShortcut(openKey);

@@ -12,9 +12,9 @@ class QMenu;
 namespace qc {
 
 // The picture area's right-click menu: 打开图片… (Ctrl+O), 粘贴图片 (Ctrl+V), 适应窗口, 原始大小
-// (Ctrl+0). Its shortcuts work anywhere in the window; inside an edit box Ctrl+V stays the box's
-// own text paste, because edit boxes claim it first. It also remembers the folder the open dialog
-// was last left in, for this run.
+// (Ctrl+0), 截图…. Its shortcuts work anywhere in the window; inside an edit box Ctrl+V stays the
+// box's own text paste, because edit boxes claim it first. It also remembers the folder the open
+// dialog was last left in, for this run.
 class PictureMenu : public QObject {
     Q_OBJECT
   public:
@@ -33,6 +33,7 @@ class PictureMenu : public QObject {
     QMenu* menu() const { return m_menu; }
     QAction* openAction() const { return m_open; }
     QAction* pasteAction() const { return m_paste; }
+    QAction* screenshotAction() const { return m_screenshot; }
     QAction* fitAction() const { return m_fit; }
     QAction* originalSizeAction() const { return m_originalSize; }
 
@@ -46,6 +47,7 @@ class PictureMenu : public QObject {
   signals:
     void openRequested();
     void pasteRequested();
+    void screenshotRequested();
     void fitRequested();
     void originalSizeRequested();
     // Just before the menu shows, so its items can say what can be done now.
@@ -60,6 +62,7 @@ class PictureMenu : public QObject {
     QMenu* m_menu;
     QAction* m_open;
     QAction* m_paste;
+    QAction* m_screenshot;
     QAction* m_fit;
     QAction* m_originalSize;
     QString m_lastFolder;
