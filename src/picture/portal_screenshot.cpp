@@ -7,6 +7,7 @@
 #include <QDBusPendingReply>
 #include <QRandomGenerator>
 #include <QUrl>
+#include <cstdio>
 
 namespace qc {
 namespace {
@@ -53,18 +54,20 @@ void PortalScreenshot::start() {
                         {QStringLiteral("interactive"), true},
                         {QStringLiteral("modal"), true}};
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
-    connect(
-        watcher, &QDBusPendingCallWatcher::finished, this,
-        [this](QDBusPendingCallWatcher* finished) {
-            finished->deleteLater();
-            const QDBusPendingReply<QDBusObjectPath> reply = *finished;
-            if (reply.isError()) {
-                finish(Refused(QStringLiteral("截图服务不可用：%1").arg(reply.error().message())));
-                return;
-            }
-            // Older portals choose the path themselves.
-            if (reply.value().path() != m_handle) listenAt(reply.value().path());
-        });
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this](QDBusPendingCallWatcher* finished) {
+                finished->deleteLater();
+                const QDBusPendingReply<QDBusObjectPath> reply = *finished;
+                if (reply.isError()) {
+                    // The bus's reason is English; the user hears ours, a developer both.
+                    std::fprintf(stderr, "quipcanvas: the screenshot portal failed: %s\n",
+                                 qPrintable(reply.error().message()));
+                    finish(Refused(QStringLiteral("截图服务不可用，无法截图。")));
+                    return;
+                }
+                // Older portals choose the path themselves.
+                if (reply.value().path() != m_handle) listenAt(reply.value().path());
+            });
 }
 
 void PortalScreenshot::listenAt(const QString& handle) {

@@ -1,5 +1,6 @@
 #include "picture/screen_region_picker.h"
 
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -99,6 +100,12 @@ void ScreenRegionPicker::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+// Closed by the window manager, it gives up too, or the hidden main window would never return.
+void ScreenRegionPicker::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    emit cancelled();
 }
 
 }  // namespace qc

@@ -9,7 +9,7 @@ namespace qc {
 
 // A frameless window over a whole screen showing that screen as it was grabbed, frozen, on which
 // the user drags a rectangle: the part of the grab under it is chosen. Esc or a right click
-// gives up. A click without a drag chooses nothing and waits for a drag.
+// gives up, and so does closing it. A click without a drag chooses nothing and waits for a drag.
 class ScreenRegionPicker : public QWidget {
     Q_OBJECT
   public:
@@ -30,6 +30,7 @@ class ScreenRegionPicker : public QWidget {
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     QRect selection() const;

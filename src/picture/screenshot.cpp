@@ -51,6 +51,8 @@ void ScreenshotTaker::grabScreen() {
     }
     auto* picker = new ScreenRegionPicker(std::move(grab), screen->geometry());
     const auto done = [this, picker] {
+        // One ending only, whatever else the picker still sends.
+        QObject::disconnect(picker, nullptr, this, nullptr);
         // Hidden, not closed: a closed last window would end the program.
         picker->hide();
         picker->deleteLater();

@@ -2,6 +2,7 @@
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
+#include <string_view>
 
 #include "picture/portal_screenshot.h"
 #include "picture/screen_region_picker.h"
@@ -57,9 +58,9 @@ TEST(ScreenRegionPicker, ADraggedRectangleChoosesTheGrabUnderItAClickNothing) {
     }
 }
 
-TEST(ScreenRegionPicker, EscOrARightClickGivesUp) {
+TEST(ScreenRegionPicker, EscARightClickOrClosingGivesUp) {
     TestApp();
-    for (const bool escape : {true, false}) {
+    for (const char* way : {"Esc", "right click", "close"}) {
         ScreenRegionPicker picker(Positions(50, 50), QRect(0, 0, 50, 50));
         picker.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
@@ -67,12 +68,14 @@ TEST(ScreenRegionPicker, EscOrARightClickGivesUp) {
         QSignalSpy chosen(&picker, &ScreenRegionPicker::regionChosen);
         QTest::mousePress(&picker, Qt::LeftButton, {}, {5, 5});
         QTest::mouseMove(&picker, {30, 30});
-        if (escape)
+        if (way == std::string_view("Esc"))
             QTest::keyClick(&picker, Qt::Key_Escape);
-        else
+        else if (way == std::string_view("right click"))
             QTest::mouseClick(&picker, Qt::RightButton, {}, {30, 30});
-        EXPECT_EQ(cancelled.count(), 1) << escape;
-        EXPECT_EQ(chosen.count(), 0) << escape;
+        else
+            picker.close();
+        EXPECT_EQ(cancelled.count(), 1) << way;
+        EXPECT_EQ(chosen.count(), 0) << way;
     }
 }
 
