@@ -27,6 +27,10 @@ bool OnWayland() {
 
 ScreenshotTaker::ScreenshotTaker(QWidget* window) : QObject(window), m_window(window) {}
 
+ScreenshotTaker::~ScreenshotTaker() {
+    delete m_picker;
+}
+
 void ScreenshotTaker::start() {
     m_windowPlace = m_window->pos();
     m_window->hide();
@@ -45,11 +49,11 @@ void ScreenshotTaker::grabScreen() {
     if (grab.isNull()) {
         bringWindowBack();
         emit failed(QStringLiteral("无法截取屏幕。"));
-        emit finished();
         deleteLater();
         return;
     }
     auto* picker = new ScreenRegionPicker(std::move(grab), screen->geometry());
+    m_picker = picker;
     const auto done = [this, picker] {
         // One ending only, whatever else the picker still sends.
         QObject::disconnect(picker, nullptr, this, nullptr);
@@ -61,12 +65,10 @@ void ScreenshotTaker::grabScreen() {
     connect(picker, &ScreenRegionPicker::regionChosen, this, [this, done](const QImage& region) {
         done();
         emit regionTaken(region);
-        emit finished();
         deleteLater();
     });
     connect(picker, &ScreenRegionPicker::cancelled, this, [this, done] {
         done();
-        emit finished();
         deleteLater();
     });
     picker->showFullScreen();
@@ -76,7 +78,6 @@ void ScreenshotTaker::portalAnswered(const PortalAnswer& answer) {
     bringWindowBack();
     if (answer.kind == PortalAnswer::Kind::Taken) emit fileTaken(answer.path);
     if (answer.kind == PortalAnswer::Kind::Failed) emit failed(answer.message);
-    emit finished();
     deleteLater();
 }
 

@@ -21,14 +21,13 @@ class ScreenshotTaker : public QObject {
     Q_OBJECT
   public:
     explicit ScreenshotTaker(QWidget* window);
+    ~ScreenshotTaker() override;
     void start();
 
   signals:
     void regionTaken(const QImage& region);  // from the screen grab
     void fileTaken(const QString& path);     // the file the portal wrote
     void failed(const QString& message);     // in Chinese
-    // After each of the above, and after Esc.
-    void finished();
 
   private:
     void grabScreen();
@@ -36,6 +35,8 @@ class ScreenshotTaker : public QObject {
     void bringWindowBack();
 
     QPointer<QWidget> m_window;
+    // A window of its own, not the main window's child; it goes when we do.
+    QPointer<QWidget> m_picker;
     QPoint m_windowPlace;
 };
 
