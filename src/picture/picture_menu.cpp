@@ -89,7 +89,12 @@ QString PictureMenu::chooseFile(QWidget* parent) {
     const QString filter = QStringLiteral("图片 (%1);;所有文件 (*)")
                                .arg(QString::fromStdString(PictureFilePatterns()));
     const QString path = m_chooser(parent, QStringLiteral("打开图片"), startFolder(), filter);
-    if (!path.isEmpty()) m_lastFolder = QFileInfo(path).absolutePath();
+    if (path.isEmpty()) return path;
+    const QString folder = QFileInfo(path).absolutePath();
+    if (folder != m_lastFolder) {
+        m_lastFolder = folder;
+        emit lastFolderChanged(folder);
+    }
     return path;
 }
 

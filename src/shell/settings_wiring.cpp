@@ -1,0 +1,31 @@
+#include "shell/settings_wiring.h"
+
+#include "picture/picture_menu.h"
+#include "settings/settings_store.h"
+#include "shell/window_parts.h"
+
+namespace qc {
+
+void AttachSettings(WindowParts& ui, SettingsStore& settings) {
+    SettingsStore* store = &settings;
+
+    PictureMenu* menu = ui.picture.menu;
+    menu->setLastFolder(settings.lastOpenFolder());
+    QObject::connect(menu, &PictureMenu::lastFolderChanged, menu,
+                     [store](const QString& folder) { store->setLastOpenFolder(folder); });
+
+    ui.exports.saveFolder = settings.lastSaveFolder();
+    ui.exports.saveFolderChanged = [store](const QString& folder) {
+        store->setLastSaveFolder(folder);
+    };
+
+    CaptionControls& caption = ui.caption;
+    caption.lastOutlineColour = settings.outlineColour();
+    caption.lastOutlineWidth = settings.outlineWidth();
+    caption.lastOutlineChanged = [store, &caption] {
+        store->setOutlineColour(caption.lastOutlineColour);
+        store->setOutlineWidth(caption.lastOutlineWidth);
+    };
+}
+
+}  // namespace qc
