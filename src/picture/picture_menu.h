@@ -12,9 +12,11 @@ class QMenu;
 namespace qc {
 
 // The picture area's right-click menu: 打开图片… (Ctrl+O), 粘贴图片 (Ctrl+V), 适应窗口, 原始大小
-// (Ctrl+0). Its shortcuts work anywhere in the window; inside an edit box Ctrl+V stays the box's
-// own text paste, because edit boxes claim it first. It also remembers the folder the open dialog
-// was last left in, and says when that changes so it can be kept for the next run.
+// (Ctrl+0), also opened from the keyboard by the menu key or Shift+F10 when the control with the
+// focus has no menu of its own. Its shortcuts work anywhere in the window; inside an edit box
+// Ctrl+V stays the box's own text paste, because edit boxes claim it first. It also remembers the
+// folder the open dialog was last left in, and says when that changes so it can be kept for the
+// next run.
 class PictureMenu : public QObject {
     Q_OBJECT
   public:

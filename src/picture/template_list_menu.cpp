@@ -1,6 +1,7 @@
 #include "picture/template_list_menu.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
 
@@ -50,6 +51,16 @@ bool TemplateListMenu::openFor(int row, const QPoint& globalPos) {
 }
 
 bool TemplateListMenu::eventFilter(QObject* watched, QEvent* event) {
+    // Shift+F10 is the menu key's twin; Qt makes no menu request of it.
+    if (event->type() == QEvent::KeyPress && watched == m_watchedList && m_list) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QModelIndex current = m_list->currentIndex();
+        if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier &&
+            current.isValid() &&
+            openFor(current.row(),
+                    m_list->viewport()->mapToGlobal(m_list->visualRect(current).center())))
+            return true;
+    }
     if (event->type() != QEvent::ContextMenu || !m_list ||
         (watched != m_viewport && watched != m_watchedList))
         return QObject::eventFilter(watched, event);

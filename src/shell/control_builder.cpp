@@ -17,6 +17,7 @@
 #include "picture/picture_box.h"
 #include "picture/template_catalog.h"
 #include "picture/template_rows.h"
+#include "shell/accessible_names.h"
 #include "shell/group_box.h"
 #include "shell/picture_area.h"
 #include "shell/window_definition.h"
@@ -184,6 +185,7 @@ void BuildControls(QWidget* window, WindowParts& parts) {
     // The picture shows only inside the picture area's frame; so do the captions, as they are
     // wired.
     new PictureAreaClip(parts.picture.box, parts.pictureGroup);
+    NameControlsForScreenReaders(*window);
 }
 
 }  // namespace qc
