@@ -37,16 +37,17 @@ TEST(AccessibleNames, EveryControlHasAChineseNameInTheWindowsTree) {
     TestWindow w;
     QAccessibleInterface* window = Accessible(&w.window);
     ASSERT_TRUE(window);
+    // The controls inside a group box are reached through it; a list's cells stand for no
+    // object.
     QStringList reached;
-    for (int i = 0; i < window->childCount(); ++i)
-        if (QAccessibleInterface* child = window->child(i))
-            reached.append(child->object()->objectName());
-    // The controls inside a group box are reached through it.
-    for (int i = 0; i < window->childCount(); ++i)
-        if (QAccessibleInterface* group = window->child(i))
-            for (int j = 0; j < group->childCount(); ++j)
-                if (QAccessibleInterface* child = group->child(j))
-                    reached.append(child->object()->objectName());
+    for (int i = 0; i < window->childCount(); ++i) {
+        QAccessibleInterface* child = window->child(i);
+        ASSERT_TRUE(child && child->object());
+        reached.append(child->object()->objectName());
+        for (int j = 0; j < child->childCount(); ++j)
+            if (QAccessibleInterface* inner = child->child(j); inner && inner->object())
+                reached.append(inner->object()->objectName());
+    }
     const auto definition = WindowDefinition();
     ASSERT_EQ(definition.size(), 26u);
     for (const ControlDefinition& d : definition) {
