@@ -645,5 +645,20 @@ TEST_F(TemplateOrderTest, RowsKeepWhatTheyStandForWhereverTheyMove) {
     EXPECT_EQ(highlighted(), QStringLiteral("丁"));
 }
 
+TEST_F(TemplateOrderTest, TheRowMenuOpensFromTheKeyboardForTheCurrentRow) {
+    open();
+    test::MakeActive(w());
+    list()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list()->hasFocus(); }));
+    list()->setCurrentRow(4);
+    QTest::keyClick(list(), Qt::Key_F10, Qt::ShiftModifier);
+    auto* menu = list()->findChild<TemplateListMenu*>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->menu()->isVisible(); }));
+    const QString name = list()->item(4)->text();
+    menu->favouriteAction()->trigger();
+    menu->menu()->hide();
+    EXPECT_EQ(allRows().front(), name);
+}
+
 }  // namespace
 }  // namespace qc
