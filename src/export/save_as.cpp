@@ -150,13 +150,21 @@ void OnSaveAsRequested(ExportControls& ui, ExportDone done) {
     const QStringList filters = SaveAsFilters(animated);
     QString filter = filters.front();
     const QString name = QFile::decodeName(Utf8FromGbk(DateTimeToText(CurrentDateTime())).c_str());
-    const QString start = QDir(QFile::decodeName(DesktopFolder().c_str())).filePath(name);
+    const QString folder = !ui.saveFolder.isEmpty() && QFileInfo(ui.saveFolder).isDir()
+                               ? ui.saveFolder
+                               : QFile::decodeName(DesktopFolder().c_str());
+    const QString start = QDir(folder).filePath(name);
     const SavePathChooser choose = ui.chooseSavePath ? ui.chooseSavePath : PlatformSaveDialog;
     const QString chosen = choose(ui.window, QStringLiteral("另存为"), start,
                                   filters.join(QStringLiteral(";;")), &filter);
     if (chosen.isEmpty()) return tell(false);
 
     const SaveTarget target = SaveTargetFor(chosen, filter, animated);
+    const QString chosenFolder = QFileInfo(target.path).absolutePath();
+    if (chosenFolder != ui.saveFolder) {
+        ui.saveFolder = chosenFolder;
+        if (ui.saveFolderChanged) ui.saveFolderChanged(chosenFolder);
+    }
     const std::string path = QFile::encodeName(target.path).toStdString();
     if (target.type == SaveType::Gif) {
         auto meme = CaptureAnimatedMeme(ui.box);

@@ -25,7 +25,8 @@ QStringList SaveAsFilters(bool animated);
 // filter's, added to the name.
 SaveTarget SaveTargetFor(const QString& chosen, const QString& filter, bool animated);
 
-// 另存为… and Ctrl+Shift+S: asks for a folder, name and type, starting in the desktop folder,
+// 另存为… and Ctrl+Shift+S: asks for a folder, name and type, starting in the folder it last wrote
+// to (the desktop folder the first time),
 // then writes the meme there; the save button shows the outcome as for 保存到桌面. With no
 // picture nothing is asked and the button says why.
 void OnSaveAsRequested(ExportControls& ui, ExportDone done = {});

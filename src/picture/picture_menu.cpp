@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QShortcut>
 #include <QStandardPaths>
@@ -71,6 +72,21 @@ void PictureMenu::watch(QWidget* control) {
 
 bool PictureMenu::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = qobject_cast<QWidget*>(watched);
+    // From the keyboard: the menu key or Shift+F10 that no control took for a menu of its own
+    // reaches the window, and opens this menu over the middle of the picture area.
+    if (widget && widget == m_window && m_area) {
+        const auto* key =
+            event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
+        const bool byKey =
+            (event->type() == QEvent::ContextMenu &&
+             static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) ||
+            (key && key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier);
+        if (byKey) {
+            m_menu->popup(m_area->mapToGlobal(m_area->rect().center()));
+            event->accept();
+            return true;
+        }
+    }
     if (event->type() != QEvent::ContextMenu || !m_area || !m_window || !widget ||
         (widget != m_window && widget->parentWidget() != m_window))
         return QObject::eventFilter(watched, event);
@@ -93,7 +109,12 @@ QString PictureMenu::chooseFile(QWidget* parent) {
     const QString filter = QStringLiteral("图片 (%1);;所有文件 (*)")
                                .arg(QString::fromStdString(PictureFilePatterns()));
     const QString path = m_chooser(parent, QStringLiteral("打开图片"), startFolder(), filter);
-    if (!path.isEmpty()) m_lastFolder = QFileInfo(path).absolutePath();
+    if (path.isEmpty()) return path;
+    const QString folder = QFileInfo(path).absolutePath();
+    if (folder != m_lastFolder) {
+        m_lastFolder = folder;
+        emit lastFolderChanged(folder);
+    }
     return path;
 }
 

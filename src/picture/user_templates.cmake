@@ -12,6 +12,8 @@ if(NOT QC_FUZZ)
         ${CMAKE_CURRENT_LIST_DIR}/template_folder_scan.cpp
         ${CMAKE_CURRENT_LIST_DIR}/template_list_filter.cpp
         ${CMAKE_CURRENT_LIST_DIR}/template_list_menu.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/template_list_order.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/template_row_look.cpp
         ${CMAKE_CURRENT_LIST_DIR}/template_thumbnail_tip.cpp
         ${CMAKE_CURRENT_LIST_DIR}/user_template_commands.cpp
         ${CMAKE_CURRENT_LIST_DIR}/user_templates.cpp
