@@ -6,9 +6,9 @@ namespace qc {
 
 double GifErrorBudget(int quality) {
     const int q = std::clamp(quality, kMinGifQuality, kMaxGifQuality);
-    // Linear in quality: the default allows about the step between neighbouring colours of a
-    // 256-colour table over a photograph.
-    return double(kMaxGifQuality - q) * 0.6;
+    // Linear in quality. The default's 8 keeps the structure of a picture (SSIM) about where
+    // gifski's default does; more loses it fast on fine texture.
+    return double(kMaxGifQuality - q) * 0.4;
 }
 
 }  // namespace qc

@@ -1,0 +1,116 @@
+#include "export/gif_lossy_lzw.h"
+
+#include <algorithm>
+#include <bit>
+#include <climits>
+
+namespace qc {
+namespace {
+
+int Distance2(std::uint32_t a, std::uint32_t b) {
+    const int dr = int((a >> 16) & 0xFF) - int((b >> 16) & 0xFF);
+    const int dg = int((a >> 8) & 0xFF) - int((b >> 8) & 0xFF);
+    const int db = int(a & 0xFF) - int(b & 0xFF);
+    return dr * dr + dg * dg + db * db;
+}
+
+// The width a decoder reads the next code with, `entries` being the codes it has assigned.
+int CodeWidth(int entries, int minCodeSize) {
+    return std::min(12, std::max(minCodeSize + 1, int(std::bit_width(unsigned(entries)))));
+}
+
+}  // namespace
+
+void GifLzwCoder::put(int code, int width) {
+    m_bits |= std::uint32_t(code) << m_bitCount;
+    m_bitCount += width;
+    while (m_bitCount >= 8) {
+        if (m_out->size() - m_blockStart == 256) {
+            m_blockStart = m_out->size();
+            m_out->push_back(0);
+        }
+        m_out->push_back(std::uint8_t(m_bits & 0xFF));
+        ++(*m_out)[m_blockStart];
+        m_bits >>= 8;
+        m_bitCount -= 8;
+    }
+}
+
+void GifLzwCoder::flushBits() {
+    if (m_bitCount > 0) put(0, 8 - m_bitCount);
+}
+
+void GifLzwCoder::code(std::vector<std::uint8_t>& indices, int minCodeSize, const LzwLeeway& leeway,
+                       std::vector<std::uint8_t>& blocks) {
+    minCodeSize = std::clamp(minCodeSize, 2, 8);
+    const int clear = 1 << minCodeSize, endOfData = clear + 1;
+    const std::size_t n = indices.size();
+    const int paletteSize = int(leeway.palette.size());
+    const bool lossy = leeway.budget > 0 && leeway.wanted.size() == n &&
+                       (leeway.transparentIndex < 0 || leeway.shown.size() == n);
+    const int allowed = lossy ? int(leeway.budget * leeway.budget) : 0;
+
+    m_out = &blocks;
+    m_bits = 0;
+    m_bitCount = 0;
+    m_blockStart = blocks.size();
+    blocks.push_back(0);
+
+    auto colourOf = [&](int entry, std::size_t at) -> std::uint32_t {
+        if (entry == leeway.transparentIndex) return leeway.shown[at];
+        return entry < paletteSize ? leeway.palette[std::size_t(entry)] : 0;
+    };
+    // Whether `entry` may stand for pixel `at`, and how far off it looks.
+    auto cost = [&](int entry, std::size_t at) -> int {
+        if (entry == indices[at]) return 0;
+        if (!lossy || entry >= paletteSize) return INT_MAX;
+        const int d = Distance2(colourOf(entry, at), leeway.wanted[at]);
+        return d <= allowed ? d + 1 : INT_MAX;
+    };
+
+    int next = endOfData + 1;
+    auto reset = [&] {
+        next = endOfData + 1;
+        std::fill_n(m_firstChild, kMaxCodes, std::int16_t(-1));
+    };
+    reset();
+    put(clear, minCodeSize + 1);
+    std::size_t at = 0;
+    while (at < n) {
+        // The longest string in the table that starts here and stays within the budget; where
+        // several entries follow, the closest one.
+        int node = indices[at] & (clear - 1);
+        std::size_t end = at + 1;
+        while (end < n) {
+            int best = -1, bestCost = INT_MAX;
+            for (int child = m_firstChild[node]; child >= 0; child = m_nextSibling[child]) {
+                const int c = cost(m_suffix[child], end);
+                if (c < bestCost) best = child, bestCost = c;
+                if (c == 0) break;
+            }
+            if (best < 0) break;
+            if (m_suffix[best] != indices[end]) indices[end] = m_suffix[best];
+            node = best;
+            ++end;
+        }
+        put(node, CodeWidth(next - 1, minCodeSize));
+        if (end < n) {
+            m_suffix[next] = indices[end] & std::uint8_t(clear - 1);
+            m_firstChild[next] = -1;
+            m_nextSibling[next] = m_firstChild[node];
+            m_firstChild[node] = std::int16_t(next);
+            ++next;
+            if (next == kMaxCodes) {
+                put(clear, 12);
+                reset();
+            }
+        }
+        at = end;
+    }
+    put(endOfData, CodeWidth(next, minCodeSize));
+    flushBits();
+    if (blocks.size() - m_blockStart == 1) blocks.pop_back();
+    m_out = nullptr;
+}
+
+}  // namespace qc

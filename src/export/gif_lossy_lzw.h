@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace qc {
+
+// What the LZW coder may put in place of a pixel's own index: an entry whose colour is within
+// the error budget of the colour the frame wants there.
+struct LzwLeeway {
+    std::span<const std::uint32_t> palette;  // entry → 0xFFRRGGBB
+    int transparentIndex = -1;               // a transparent entry shows `shown` instead
+    std::span<const std::uint32_t> wanted;   // per pixel: the frame's own colour
+    std::span<const std::uint32_t> shown;    // per pixel: what the viewer shows beneath
+    double budget = 0;                       // RGB distance; 0: code exactly
+};
+
+// The LZW coder of a GIF image's data. With a budget it extends a match over pixels whose
+// entry differs from theirs but looks close enough, which makes the strings longer and the
+// file smaller; `indices` then comes back as what was written. Output is the image data as
+// sub-blocks (length byte, up to 255 bytes), without the code size byte or the terminator.
+class GifLzwCoder {
+  public:
+    // `minCodeSize` is 2 to 8 and every index must be below 1 << minCodeSize.
+    void code(std::vector<std::uint8_t>& indices, int minCodeSize, const LzwLeeway& leeway,
+              std::vector<std::uint8_t>& blocks);
+
+  private:
+    void put(int code, int width);
+    void flushBits();
+
+    static constexpr int kMaxCodes = 4096;
+    std::int16_t m_firstChild[kMaxCodes];
+    std::int16_t m_nextSibling[kMaxCodes];
+    std::uint8_t m_suffix[kMaxCodes];
+    std::vector<std::uint8_t>* m_out = nullptr;
+    std::uint32_t m_bits = 0;
+    int m_bitCount = 0;
+    std::size_t m_blockStart = 0;
+};
+
+}  // namespace qc
