@@ -118,6 +118,67 @@ table() {
     done
 }
 
+# Sum of a GIF's delays in hundredths, and its first delay.
+duration() {
+    identify -format '%T\n' "$1" | awk '{ t += $1; if (NR == 1) f = $1 } END { print t, f }'
+}
+
+fit() {
+    printf '\n%-30s %8s %9s %7s %-38s %7s %s\n' input limit bytes encodes chosen seconds check
+    local spec encodes=() failures=0
+    for spec in "ts-320 testsrc 320 240 2 15" "ts2-480 testsrc2 480 360 4 25" \
+        "ts2-720 testsrc2 720 540 3 30" "ts-640 testsrc 640 480 8 10" \
+        "mandel-240 mandelbrot 240 240 5 10" "mandel-480 mandelbrot 480 480 3 20" \
+        "mandel-360 mandelbrot 360 240 10 10" "life-320 life 320 320 6 15" \
+        "life-640 life 640 480 10 10" "life-240 life 240 240 3 30" \
+        "photo-240x60 photo 240 240 3 20" "photo-400 photo 400 300 4 12" \
+        "photo-720 photo 720 480 2 25" "photo-320 photo 320 320 1 30" \
+        "shake27-240 shake:27 240 240 2 12" "shake05-400 shake:05 400 400 3 15" \
+        "shake20-720 shake:20 720 720 1 30" "shake14-300 shake:14 300 300 5 24" \
+        "zoom31-320 zoom:31 320 240 2 15" "zoom12-600 zoom:12 600 450 4 10" \
+        "zoom33-480 zoom:33 480 360 6 20"; do
+        read -r name kind w h secs fps <<<"$spec"
+        [ -n "${CLIPS:-}" ] && [[ " $CLIPS " != *" $name "* ]] && continue
+        local in
+        in=$(clip "$name" "$kind" "$w" "$h" "$secs" "$fps")
+        read -r points bw bh x y < <(style "$w" "$h")
+        read -r want frame < <(duration "$in")
+        local limit
+        for limit in 1000000 2000000; do
+            local out="$work/fit-$name-$limit.gif" said t
+            rm -f "$out"
+            t=$( { /usr/bin/time -f "%e" "$cli" render --picture "$in" --caption "$caption" \
+                --font "$face" --size "$points" --color '#FFFFFF' --at "$x,$y" \
+                --box "${bw}x${bh}" --max-bytes "$limit" -o "$out" >"$work/said" 2>"$work/time"; } \
+                2>&1; tail -1 "$work/time")
+            said=$(cat "$work/said")
+            local bytes=0 n="-" check="ok" chosen
+            [ -s "$out" ] && bytes=$(stat -c %s "$out")
+            n=$(sed -n 's/.*(\([0-9]*\) encodes).*/\1/p' <<<"$said")
+            chosen=$(sed -n 's/^[^:]*: [0-9]* bytes, \(.*\) (.*/\1/p' <<<"$said")
+            if [ ! -s "$out" ] || [ "$bytes" -gt "$limit" ]; then
+                check="FAILED: not written within the limit"
+            elif ! identify "$out" >/dev/null 2>&1; then
+                check="FAILED: ImageMagick cannot read it"
+            else
+                read -r got _ < <(duration "$out")
+                if [ $((got > want ? got - want : want - got)) -gt "$frame" ]; then
+                    check="FAILED: lasts $got, source $want"
+                fi
+            fi
+            [ "$check" = ok ] || failures=$((failures + 1))
+            [ -n "$n" ] && encodes+=("$n")
+            printf '%-30s %8d %9d %7s %-38s %7s %s\n' "$name ${w}x${h} ${secs}s ${fps}fps" \
+                "$limit" "$bytes" "${n:--}" "${chosen:--}" "$t" "$check"
+        done
+    done
+    if [ ${#encodes[@]} -gt 0 ]; then
+        printf 'median full encodes per fit: %s; outputs failing a check: %d\n' \
+            "$(printf '%s\n' "${encodes[@]}" | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }')" \
+            "$failures"
+    fi
+}
+
 case $what in
 table) table ;;
 fit) fit ;;
