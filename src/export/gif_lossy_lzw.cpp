@@ -77,21 +77,50 @@ void GifLzwCoder::code(std::vector<std::uint8_t>& indices, int minCodeSize, cons
     put(clear, minCodeSize + 1);
     std::size_t at = 0;
     while (at < n) {
-        // The longest string in the table that starts here and stays within the budget; where
-        // several entries follow, the closest one.
         int node = indices[at] & (clear - 1);
         std::size_t end = at + 1;
-        while (end < n) {
-            int best = -1, bestCost = INT_MAX;
-            for (int child = m_firstChild[node]; child >= 0; child = m_nextSibling[child]) {
-                const int c = cost(m_suffix[child], end);
-                if (c < bestCost) best = child, bestCost = c;
-                if (c == 0) break;
+        if (!lossy) {
+            while (end < n) {
+                int child = m_firstChild[node];
+                while (child >= 0 && m_suffix[child] != indices[end]) child = m_nextSibling[child];
+                if (child < 0) break;
+                node = child;
+                ++end;
             }
-            if (best < 0) break;
-            if (m_suffix[best] != indices[end]) indices[end] = m_suffix[best];
-            node = best;
-            ++end;
+        } else {
+            // The longest string in the table that starts here and stays within the budget,
+            // searched depth first with the exact entries first, so it is never shorter than
+            // the exact match; a bound on the entries looked at keeps noisy frames fast.
+            m_path.clear();
+            m_bestPath.clear();
+            int visits = 0;
+            auto search = [&](auto& self, int from, std::size_t pos) -> void {
+                // Kept where a path ends rather than at every step, which would copy a long
+                // exact run once per pixel.
+                const auto keep = [&] {
+                    if (m_path.size() > m_bestPath.size()) m_bestPath = m_path;
+                };
+                if (pos >= n) return keep();
+                for (int pass = 0; pass < 2; ++pass)
+                    for (int child = m_firstChild[from]; child >= 0; child = m_nextSibling[child]) {
+                        const bool exact = m_suffix[child] == indices[pos];
+                        if (exact != (pass == 0)) continue;
+                        if (!exact) {
+                            if (visits >= kMaxVisits) return keep();
+                            if (cost(m_suffix[child], pos) == INT_MAX) continue;
+                            ++visits;
+                        }
+                        m_path.push_back(std::int16_t(child));
+                        self(self, child, pos + 1);
+                        m_path.pop_back();
+                    }
+                keep();
+            };
+            search(search, node, end);
+            for (const std::int16_t child : m_bestPath) {
+                indices[end++] = m_suffix[child];
+                node = child;
+            }
         }
         put(node, CodeWidth(next - 1, minCodeSize));
         if (end < n) {

@@ -31,6 +31,7 @@ class GifLzwCoder {
     void flushBits();
 
     static constexpr int kMaxCodes = 4096;
+    static constexpr int kMaxVisits = 64;
     std::int16_t m_firstChild[kMaxCodes];
     std::int16_t m_nextSibling[kMaxCodes];
     std::uint8_t m_suffix[kMaxCodes];
@@ -38,6 +39,8 @@ class GifLzwCoder {
     std::uint32_t m_bits = 0;
     int m_bitCount = 0;
     std::size_t m_blockStart = 0;
+    std::vector<std::int16_t> m_path;
+    std::vector<std::int16_t> m_bestPath;
 };
 
 }  // namespace qc

@@ -6,8 +6,8 @@ namespace qc {
 
 double GifErrorBudget(int quality) {
     const int q = std::clamp(quality, kMinGifQuality, kMaxGifQuality);
-    // Linear in quality. The default's 8 keeps the structure of a picture (SSIM) about where
-    // gifski's default does; more loses it fast on fine texture.
+    // Linear in quality. The default's 6 keeps the structure of a picture (SSIM) where gifski's
+    // default does; much more loses it fast on fine texture.
     return double(kMaxGifQuality - q) * 0.4;
 }
 

@@ -6,7 +6,7 @@ namespace qc {
 constexpr int kMinGifQuality = 1;
 constexpr int kMaxGifQuality = 100;
 // Looks like gifski's default on our clips and animated templates, at a smaller size.
-constexpr int kDefaultGifQuality = 80;
+constexpr int kDefaultGifQuality = 85;
 
 // How far (RGB distance) a written pixel may be from the frame's own colour at `quality`: a
 // pixel that close to what the viewer already shows is left transparent, and the LZW coder may

@@ -65,7 +65,7 @@ constexpr std::array<CliOption, 21> kRenderOptions = {{
      "in .jpg, a BMP when it ends in .bmp, a GIF when it ends in .gif (animated when the "
      "picture is). Required."},
     {"--quality N",
-     "For a GIF: 1..100, how close its colours stay to the picture's (80 unless given; 100 "
+     "For a GIF: 1..100, how close its colours stay to the picture's (85 unless given; 100 "
      "keeps every colour the palette holds exactly, lower gives smaller files)."},
     {"--max-bytes N",
      "For a GIF: the largest file to write, in bytes (or with k or M: 900k, 2M). Quality, then "
