@@ -51,7 +51,11 @@ class Search {
         std::optional<Point> fit;
         std::optional<Point> earlierFail;
         const double target = std::log(double(m_max) * kAim);
+        int sinceFit = 0;
         for (int step = 0; step < kStepsPerSetting; ++step) {
+            // One correction upwards once a trial fits: a clip whose size hardly follows the
+            // setting would otherwise cost an encode per step of the bracket.
+            if (fit && ++sinceFit > 1) break;
             double slope = axis.slopeGuess;
             const Point* other = fit ? &*fit : earlierFail ? &*earlierFail : nullptr;
             if (other && std::abs(fail.u - other->u) > 1e-9) {
