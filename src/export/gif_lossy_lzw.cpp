@@ -90,7 +90,8 @@ void GifLzwCoder::code(std::vector<std::uint8_t>& indices, int minCodeSize, cons
         } else {
             // The longest string in the table that starts here and stays within the budget,
             // searched depth first with the exact entries first, so it is never shorter than
-            // the exact match; a bound on the entries looked at keeps noisy frames fast.
+            // the exact match; a bound on the entries looked at (each one, fitting or not)
+            // keeps noisy frames about as fast as exact coding.
             m_path.clear();
             m_bestPath.clear();
             int visits = 0;
@@ -107,8 +108,8 @@ void GifLzwCoder::code(std::vector<std::uint8_t>& indices, int minCodeSize, cons
                         if (exact != (pass == 0)) continue;
                         if (!exact) {
                             if (visits >= kMaxVisits) return keep();
-                            if (cost(m_suffix[child], pos) == INT_MAX) continue;
                             ++visits;
+                            if (cost(m_suffix[child], pos) == INT_MAX) continue;
                         }
                         m_path.push_back(std::int16_t(child));
                         self(self, child, pos + 1);

@@ -31,7 +31,7 @@ class GifLzwCoder {
     void flushBits();
 
     static constexpr int kMaxCodes = 4096;
-    static constexpr int kMaxVisits = 64;
+    static constexpr int kMaxVisits = 48;
     std::int16_t m_firstChild[kMaxCodes];
     std::int16_t m_nextSibling[kMaxCodes];
     std::uint8_t m_suffix[kMaxCodes];
