@@ -36,6 +36,23 @@ void GifLzwCoder::put(int code, int width) {
     }
 }
 
+int GifLzwCoder::child(int node, int suffix) const {
+    const std::int32_t key = (node << 8) | suffix;
+    for (std::uint32_t h = (std::uint32_t(key) * 2654435761u) >> (32 - kHashBits);;
+         h = (h + 1) & (kHashSize - 1)) {
+        if (m_hashKey[h] == key) return m_hashCode[h];
+        if (m_hashKey[h] < 0) return -1;
+    }
+}
+
+void GifLzwCoder::remember(int node, int suffix, int code) {
+    const std::int32_t key = (node << 8) | suffix;
+    std::uint32_t h = (std::uint32_t(key) * 2654435761u) >> (32 - kHashBits);
+    while (m_hashKey[h] >= 0) h = (h + 1) & (kHashSize - 1);
+    m_hashKey[h] = key;
+    m_hashCode[h] = std::int16_t(code);
+}
+
 void GifLzwCoder::flushBits() {
     if (m_bitCount > 0) put(0, 8 - m_bitCount);
 }
@@ -72,6 +89,7 @@ void GifLzwCoder::code(std::vector<std::uint8_t>& indices, int minCodeSize, cons
     auto reset = [&] {
         next = endOfData + 1;
         std::fill_n(m_firstChild, kMaxCodes, std::int16_t(-1));
+        std::fill_n(m_hashKey, kHashSize, std::int32_t(-1));
     };
     reset();
     put(clear, minCodeSize + 1);
@@ -81,10 +99,9 @@ void GifLzwCoder::code(std::vector<std::uint8_t>& indices, int minCodeSize, cons
         std::size_t end = at + 1;
         if (!lossy) {
             while (end < n) {
-                int child = m_firstChild[node];
-                while (child >= 0 && m_suffix[child] != indices[end]) child = m_nextSibling[child];
-                if (child < 0) break;
-                node = child;
+                const int longer = child(node, indices[end]);
+                if (longer < 0) break;
+                node = longer;
                 ++end;
             }
         } else {
@@ -102,19 +119,20 @@ void GifLzwCoder::code(std::vector<std::uint8_t>& indices, int minCodeSize, cons
                     if (m_path.size() > m_bestPath.size()) m_bestPath = m_path;
                 };
                 if (pos >= n) return keep();
-                for (int pass = 0; pass < 2; ++pass)
-                    for (int child = m_firstChild[from]; child >= 0; child = m_nextSibling[child]) {
-                        const bool exact = m_suffix[child] == indices[pos];
-                        if (exact != (pass == 0)) continue;
-                        if (!exact) {
-                            if (visits >= kMaxVisits) return keep();
-                            ++visits;
-                            if (cost(m_suffix[child], pos) == INT_MAX) continue;
-                        }
-                        m_path.push_back(std::int16_t(child));
-                        self(self, child, pos + 1);
-                        m_path.pop_back();
-                    }
+                if (const int exact = child(from, indices[pos]); exact >= 0) {
+                    m_path.push_back(std::int16_t(exact));
+                    self(self, exact, pos + 1);
+                    m_path.pop_back();
+                }
+                for (int other = m_firstChild[from]; other >= 0; other = m_nextSibling[other]) {
+                    if (m_suffix[other] == indices[pos]) continue;
+                    if (visits >= kMaxVisits) return keep();
+                    ++visits;
+                    if (cost(m_suffix[other], pos) == INT_MAX) continue;
+                    m_path.push_back(std::int16_t(other));
+                    self(self, other, pos + 1);
+                    m_path.pop_back();
+                }
                 keep();
             };
             search(search, node, end);
@@ -129,6 +147,7 @@ void GifLzwCoder::code(std::vector<std::uint8_t>& indices, int minCodeSize, cons
             m_firstChild[next] = -1;
             m_nextSibling[next] = m_firstChild[node];
             m_firstChild[node] = std::int16_t(next);
+            remember(node, m_suffix[next], next);
             ++next;
             if (next == kMaxCodes) {
                 put(clear, 12);

@@ -28,10 +28,19 @@ class GifLzwCoder {
 
   private:
     void put(int code, int width);
+    // The table entry that is `node` followed by `suffix`, or -1.
+    int child(int node, int suffix) const;
+    void remember(int node, int suffix, int code);
     void flushBits();
 
     static constexpr int kMaxCodes = 4096;
     static constexpr int kMaxVisits = 48;
+    // Exact lookups go through a hash of (entry, next index), as a sibling list of a colour
+    // that many strings start with is long.
+    static constexpr int kHashBits = 13;
+    static constexpr int kHashSize = 1 << kHashBits;
+    std::int32_t m_hashKey[kHashSize];
+    std::int16_t m_hashCode[kHashSize];
     std::int16_t m_firstChild[kMaxCodes];
     std::int16_t m_nextSibling[kMaxCodes];
     std::uint8_t m_suffix[kMaxCodes];
