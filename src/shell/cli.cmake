@@ -5,7 +5,8 @@ target_include_directories(quipcanvas_cli_usage PUBLIC ${PROJECT_SOURCE_DIR}/src
 target_link_libraries(quipcanvas_cli_usage PUBLIC project_options)
 
 # `render` draws on the program's own window; the tests link it too, so it is compiled once.
-add_library(quipcanvas_cli_render STATIC cli_render.cpp cli_render_gif.cpp cli_edge_caption.cpp)
+add_library(quipcanvas_cli_render STATIC cli_render.cpp cli_render_gif.cpp cli_gif_options.cpp
+    cli_edge_caption.cpp)
 target_link_libraries(quipcanvas_cli_render PUBLIC quipcanvas_gui quipcanvas_cli_usage)
 
 add_executable(quipcanvas-cli cli_main.cpp)

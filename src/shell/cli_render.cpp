@@ -295,11 +295,14 @@ Result<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args) {
             "--template", "--picture", "--caption",       "--top", "--bottom",
             "--color",    "--size",    "--font",          "--box", "--at",
             "--zoom",     "--outline", "--outline-width", "-o"};
-        if (std::find(std::begin(kTaking), std::end(kTaking), option) == std::end(kTaking))
+        if (std::find(std::begin(kTaking), std::end(kTaking), option) == std::end(kTaking) &&
+            !IsGifOption(option))
             return Fail("unknown option '" + option + "'");
         if (i + 1 >= args.size()) return Bad(option, "needs a value");
         const std::string& value = args[++i];
-        if (option == "--template") {
+        if (IsGifOption(option)) {
+            QC_TRY(ParseGifOption(option, value, o.gif));
+        } else if (option == "--template") {
             const auto n = WholeNumber(value);
             const int count = int(TemplateCatalog().size());
             if (!n || *n < 0 || *n >= count)
@@ -364,6 +367,8 @@ Result<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args) {
     if (o.templateIndex && o.picturePath)
         return Fail("--template and --picture exclude each other");
     if (o.output.empty()) return Fail("-o OUT is required");
+    if (o.gif.any() && !HasExtension(o.output, ".gif"))
+        return Fail("--quality, --max-bytes, --max-side and --fps need an OUT ending in .gif");
     return o;
 }
 

@@ -1,8 +1,13 @@
 #include "shell/cli_render_gif.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "base/file_reading.h"
 #include "base/save_file.h"
@@ -37,15 +42,56 @@ bool IsGifFile(const std::string& path) {
 // GIF is written.
 // `whole` tells after the last frame whether every frame was had.
 Result<void> WriteGif(const std::string& output, const MemeLayers& layers, int loopCount,
-                      const NextMemeFrame& next, const std::function<Result<void>()>& whole) {
+                      const NextMemeFrame& next, const std::function<Result<void>()>& whole,
+                      const EncodeTrial& settings) {
     auto file = AtomicFileWriter::CreateReplacing(output);
     QC_TRY(file);
-    if (auto written = EncodeMemeGifToFile(*file, layers, loopCount, next); !written)
+    if (auto written = EncodeMemeGifToFile(*file, layers, loopCount, next, {}, settings); !written)
         return written;
     QC_TRY(whole());
     auto committed = file->commit(true);
     QC_TRY(committed);
     return {};
+}
+
+bool SameTrial(const EncodeTrial& a, const EncodeTrial& b) {
+    return a.quality == b.quality && a.fpsCap == b.fpsCap && a.scale == b.scale;
+}
+
+// Encodes with the settings FitToSize picks for `maxBytes` and writes the chosen encode, kept
+// from the search rather than made again. Only encodes within the limit are kept, so memory
+// stays bounded by it.
+Result<FitOutcome> WriteFittedGif(const std::string& output, std::int64_t maxBytes,
+                                  const EncodeTrial& start, const MemeLayers& layers, int loopCount,
+                                  const std::function<Result<NextMemeFrame>()>& restart,
+                                  const std::function<Result<void>()>& whole) {
+    std::vector<std::pair<EncodeTrial, std::vector<std::uint8_t>>> fitting;
+    const TrialEncode encode = [&](const EncodeTrial& trial) -> Result<std::int64_t> {
+        auto next = restart();
+        QC_TRY(next);
+        std::vector<std::uint8_t> bytes;
+        std::int64_t total = 0;
+        const ByteSink sink = [&](std::span<const std::uint8_t> data) {
+            total += std::int64_t(data.size());
+            if (total <= maxBytes) bytes.insert(bytes.end(), data.begin(), data.end());
+            return true;
+        };
+        QC_TRY(EncodeMemeGif(layers, loopCount, *next, sink, {}, trial));
+        QC_TRY(whole());
+        if (total <= maxBytes) fitting.emplace_back(trial, std::move(bytes));
+        return total;
+    };
+    auto fit = FitToSize(maxBytes, start, encode);
+    QC_TRY(fit);
+    const auto chosen = std::find_if(fitting.begin(), fitting.end(), [&](const auto& kept) {
+        return SameTrial(kept.first, fit->chosen);
+    });
+    if (chosen == fitting.end()) return Fail("the chosen encode was not kept");
+    auto file = AtomicFileWriter::CreateReplacing(output);
+    QC_TRY(file);
+    QC_TRY(file->write(chosen->second));
+    QC_TRY(file->commit(true));
+    return fit;
 }
 
 }  // namespace
@@ -88,29 +134,61 @@ int RenderGif(WindowParts& ui, const RenderOptions& options,
 
     auto layers = CaptureMemeLayers(box);
     if (!layers) return Failure(layers.error());
-    NextMemeFrame next;
     std::optional<GifCanvas> canvas;
+    std::optional<QImage> still;
     int loop = -1;
     const auto& animation = box->decodedPicture().animation;
+    const std::uint32_t background = box->backgroundColour().rgb() & 0xFFFFFF;
     if (stream) {
-        next = FramesOf(*stream);
         loop = stream->loopCount();
     } else if (animation) {
-        // An animated WebP: its frames are already in the box, played as the box plays them.
-        auto created = GifCanvas::Create(animation, box->backgroundColour().rgb() & 0xFFFFFF);
-        if (!created) return Failure(created.error());
-        canvas.emplace(std::move(created.value()));
-        next = FramesOf(*canvas);
         loop = animation->loopCount();
     } else {
-        auto still = PaintBoxAlone(box);
-        if (!still) return Failure(still.error());
-        next = OnlyFrame(std::move(still.value()));
+        auto painted = PaintBoxAlone(box);
+        if (!painted) return Failure(painted.error());
+        still = std::move(painted.value());
     }
+    // The frames from the first, once per encode: a fit to a size encodes more than once.
+    int passes = 0;
+    const auto restart = [&]() -> Result<NextMemeFrame> {
+        if (stream) {
+            if (passes++ > 0) {
+                auto again = GifFrameStream::FromFile(*options.picturePath, background);
+                if (!again) return Fail(*options.picturePath + ": " + again.error());
+                again->next();
+                stream.emplace(std::move(again.value()));
+            }
+            return FramesOf(*stream);
+        }
+        if (animation) {
+            // An animated WebP: its frames are already in the box, played as the box plays them.
+            auto created = GifCanvas::Create(animation, background);
+            if (!created) return created.takeError();
+            canvas.emplace(std::move(created.value()));
+            return FramesOf(*canvas);
+        }
+        return OnlyFrame(*still);
+    };
     const auto whole = [&]() -> Result<void> {
         return stream ? CheckStreamedWhole(*stream) : Result<void>();
     };
-    if (auto written = WriteGif(options.output, *layers, loop, next, whole); !written)
+    const EncodeTrial start = options.gif.start(layers->box.width(), layers->box.height());
+    if (options.gif.maxBytes) {
+        auto fitted = WriteFittedGif(options.output, *options.gif.maxBytes, start, *layers, loop,
+                                     restart, whole);
+        if (!fitted) return Failure(options.output + ": " + fitted.error());
+        std::printf(
+            "%s: %lld bytes, quality %d, %s, scale %.2f (%d encodes)\n", options.output.c_str(),
+            static_cast<long long>(fitted->bytes), fitted->chosen.quality,
+            fitted->chosen.fpsCap > 0
+                ? ("at most " + std::to_string(std::lround(fitted->chosen.fpsCap)) + " fps").c_str()
+                : "every frame",
+            fitted->chosen.scale, fitted->encodes);
+        return kExitOk;
+    }
+    auto next = restart();
+    if (!next) return Failure(next.error());
+    if (auto written = WriteGif(options.output, *layers, loop, *next, whole, start); !written)
         return Failure(options.output + ": " + written.error());
     return kExitOk;
 }
