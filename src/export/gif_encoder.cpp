@@ -58,6 +58,7 @@ struct GifEncoder::State {
     GifFileType* gif = nullptr;
     std::string error;
     int frames = 0;
+    double budget = 0;
     GifQuantiser quantiser;
     GifPaletteChoice global;
     std::vector<std::uint32_t> previous;  // the last frame as given
@@ -152,10 +153,13 @@ int GifEncoder::framesWritten() const {
     return m ? m->frames : 0;
 }
 
-Result<GifEncoder> GifEncoder::Create(int width, int height, int loopCount, ByteSink sink) {
+Result<GifEncoder> GifEncoder::Create(int width, int height, int loopCount, ByteSink sink,
+                                      int quality) {
     if (width < 1 || height < 1 || width > 65535 || height > 65535)
         return Fail("a gif is 1 to 65535 pixels wide and high");
     if (!sink) return Fail("the gif has nowhere to go");
+    if (quality < kMinGifQuality || quality > kMaxGifQuality)
+        return Fail("gif quality runs from 1 to 100");
     auto quantiser = GifQuantiser::Create();
     QC_TRY(quantiser);
     auto state = std::make_unique<State>(std::move(quantiser.value()));
@@ -163,6 +167,7 @@ Result<GifEncoder> GifEncoder::Create(int width, int height, int loopCount, Byte
     state->height = height;
     state->loopCount = std::min(loopCount, 65535);
     state->sink = std::move(sink);
+    state->budget = GifErrorBudget(quality);
     int code = 0;
     state->gif = EGifOpen(state.get(), &State::Write, &code);
     if (!state->gif) return GiflibFailure("starting the file", code);
