@@ -11,6 +11,13 @@
 
 namespace qc {
 
+// Where a frame goes in the file's picture: scaled to `content` and centred on a transparent
+// `canvas` (a square sticker), instead of the trial's scale.
+struct FramePlacement {
+    QSize content;
+    QSize canvas;
+};
+
 // The animated meme as an animated WebP, one frame at a time: each frame of `next` stretched
 // to the box with the caption over it (as EncodeMemeGif makes them), scaled by `trial.scale`,
 // thinned to `trial.fpsCap` frames a second and encoded at `trial.quality`. Frame times are
@@ -18,7 +25,8 @@ namespace qc {
 Result<std::vector<std::uint8_t>> EncodeMemeWebp(const MemeLayers& layers, int loopCount,
                                                  const NextMemeFrame& next,
                                                  const EncodeTrial& trial,
-                                                 const MemeGifProgress& progress = {});
+                                                 const MemeGifProgress& progress = {},
+                                                 const FramePlacement* placement = nullptr);
 
 // How long a frame of `delay` hundredths stays up, as the box plays it: 0 is shown 50 ms.
 constexpr int FrameMs(int delay) {
@@ -27,5 +35,8 @@ constexpr int FrameMs(int delay) {
 
 // A size scaled by `scale`, at least a pixel a side.
 QSize ScaledSize(QSize size, double scale);
+
+// `pixels` scaled to the placement's content and centred on its transparent canvas.
+QImage PlacedFrame(const QImage& pixels, const FramePlacement& placement);
 
 }  // namespace qc

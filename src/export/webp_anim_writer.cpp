@@ -66,7 +66,8 @@ Result<WebpAnimEncoder> WebpAnimEncoder::Create(int width, int height, int loopC
     return WebpAnimEncoder(std::move(state));
 }
 
-Result<void> WebpAnimEncoder::addFrame(const PixelView& pixels, std::int64_t startMs) {
+Result<void> WebpAnimEncoder::addFrame(const PixelView& pixels, std::int64_t startMs,
+                                       bool hasAlpha) {
     if (m->failed) return Fail(ErrorKind::EncodingFailed, "the WebP encoder failed earlier");
     if (pixels.width != m->width || pixels.height != m->height || pixels.isEmpty())
         return m->fail("a frame is not the animation's size");
@@ -76,10 +77,11 @@ Result<void> WebpAnimEncoder::addFrame(const PixelView& pixels, std::int64_t sta
     picture.width = m->width;
     picture.height = m->height;
     // 0xAARRGGBB words are blue, green, red, alpha in memory on the little-endian machines we
-    // build for; the frames are opaque, so alpha is not looked at.
+    // build for. Opaque frames may carry anything in the alpha byte, so it is not looked at.
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(pixels.pixels);
     const bool imported =
-        WebPPictureImportBGRX(&picture, reinterpret_cast<const std::uint8_t*>(pixels.pixels),
-                              int(pixels.strideBytes)) != 0;
+        (hasAlpha ? WebPPictureImportBGRA(&picture, bytes, int(pixels.strideBytes))
+                  : WebPPictureImportBGRX(&picture, bytes, int(pixels.strideBytes))) != 0;
     if (!imported) {
         WebPPictureFree(&picture);
         return m->fail("the WebP frame could not be held");

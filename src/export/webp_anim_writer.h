@@ -25,9 +25,9 @@ class WebpAnimEncoder {
     WebpAnimEncoder& operator=(WebpAnimEncoder&&) noexcept;
     ~WebpAnimEncoder();
 
-    // `pixels`: the whole frame (width × height), taken as opaque, shown from `startMs` (after
-    // the previous frame's start) until the next frame's start.
-    Result<void> addFrame(const PixelView& pixels, std::int64_t startMs);
+    // `pixels`: the whole frame (width × height), shown from `startMs` (after the previous
+    // frame's start) until the next frame's start; opaque unless `hasAlpha`.
+    Result<void> addFrame(const PixelView& pixels, std::int64_t startMs, bool hasAlpha = false);
     // The whole file, its last frame shown until `endMs`. An animation needs a frame.
     Result<std::vector<std::uint8_t>> finish(std::int64_t endMs);
 
