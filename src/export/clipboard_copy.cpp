@@ -20,7 +20,7 @@ Result<QImage> PutPictureOnClipboard(const Bitmap& picture, const AnimatedCopy* 
     auto* data = new QMimeData;
     data->setImageData(image);
     if (animated) {
-        data->setData(QStringLiteral("image/gif"), animated->gif);
+        data->setData(animated->mime, animated->gif);
         if (!animated->file.isEmpty()) {
             const QUrl url = QUrl::fromLocalFile(animated->file);
             data->setUrls({url});
