@@ -19,9 +19,9 @@ struct AnimatedCopy {
 };
 
 // Makes the captured picture the clipboard's whole content (image/png, image/bmp, … for whoever
-// pastes), opaque, with `animated` also as image/gif, text/uri-list and
-// x-special/gnome-copied-files (`animated->mime` for its bytes). Gives the image handed over. An
-// empty picture, or no clipboard, fails and leaves the clipboard alone.
+// pastes), opaque, with `animated` also under its own type (image/gif, …), text/uri-list and
+// x-special/gnome-copied-files. Gives the image handed over. An empty picture, or no clipboard,
+// fails and leaves the clipboard alone.
 Result<QImage> PutPictureOnClipboard(const Bitmap& picture, const AnimatedCopy* animated = nullptr);
 
 }  // namespace qc
