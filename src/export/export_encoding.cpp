@@ -34,8 +34,10 @@ FramePlacement PlacementFor(QSize box, const ExportPlan& plan, const EncodeTrial
         const QSize size = ScaledSize(box, trial.scale);
         return {size, size};
     }
-    // A sticker's size is the program's rule, so the search's scale plays no part here.
-    const double fit = double(plan.side) / std::max(box.width(), box.height());
+    // A sticker's size is the program's rule: the search's scale can only make the picture
+    // smaller inside a square sticker, never the sticker itself.
+    const double fit = double(plan.side) / std::max(box.width(), box.height()) *
+                       (plan.square ? std::clamp(trial.scale, 0.01, 1.0) : 1.0);
     const QSize content(std::max(1, int(std::lround(box.width() * fit))),
                         std::max(1, int(std::lround(box.height() * fit))));
     return {content, plan.square ? QSize(plan.side, plan.side) : content};
@@ -113,6 +115,8 @@ ExportPlan PlanFor(const ExportChoices& choices, const ExportSource& source) {
     const SizePresetRow& preset = SizePresetRowOf(choices.preset);
     plan.side = preset.side;
     plan.square = preset.square;
+    // A sticker starts at its full size; the dialog offers no scale for it.
+    if (plan.side > 0) plan.trial.scale = 1.0;
     return plan;
 }
 
