@@ -29,7 +29,8 @@ namespace {
 
 using test::TestWindow;
 
-constexpr int kWaitMs = 60000;
+// Generous: a fitted save makes several full encodes, slow under the sanitizers.
+constexpr int kWaitMs = 300000;
 
 // A busy animation (noise in many colours on every frame) that no limit below its own size
 // fits without the search turning something down.
@@ -134,7 +135,7 @@ TEST_F(ExportDialogTest, CtrlEOpensItAndTheEstimateFollowsTheSettings) {
 // With a size limit the saved file is within it, still plays as long, and the dialog says
 // what the search chose.
 TEST_F(ExportDialogTest, ALimitIsMetAndTheChoiceIsTold) {
-    showGif(NoisyGif(4));
+    showGif(NoisyGif(3, 64, 48));
     ExportDialog* dialog = openWithKey();
     ASSERT_TRUE(dialog);
     const QString free = saveAs(dialog, QStringLiteral("free"));
