@@ -18,7 +18,7 @@ Result<MemeMimeData> MakeMemeMimeData(const Bitmap& picture, const AnimatedCopy*
     auto data = std::make_unique<QMimeData>();
     data->setImageData(image);
     if (extra) {
-        if (!extra->gif.isEmpty()) data->setData(QStringLiteral("image/gif"), extra->gif);
+        if (!extra->gif.isEmpty()) data->setData(extra->mime, extra->gif);
         if (!extra->file.isEmpty()) {
             const QUrl url = QUrl::fromLocalFile(extra->file);
             data->setUrls({url});

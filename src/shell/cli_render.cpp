@@ -11,7 +11,6 @@
 #include <string_view>
 
 #include "base/control_geometry.h"
-#include "base/file_names.h"
 #include "base/file_reading.h"
 #include "base/save_file.h"
 #include "caption/caption_handlers.h"
@@ -23,9 +22,7 @@
 #include "caption/slider_bar.h"
 #include "caption/trans_label.h"
 #include "convert/gbk.h"
-#include "export/bmp_snapshot.h"
-#include "export/desktop_save.h"
-#include "export/png_writer.h"
+#include "export/output_formats.h"
 #include "export/snapshot.h"
 #include "picture/file_drop.h"
 #include "picture/formats/picture_decoder.h"
@@ -223,11 +220,9 @@ Result<void> Apply(WindowParts& ui, const RenderOptions& o) {
 }
 
 Result<std::vector<std::uint8_t>> Encode(const Bitmap& pixels, const std::string& output) {
-    if (HasExtension(output, ".jpg")) return SavedJpeg(pixels);
-    if (HasExtension(output, ".png")) return EncodePng(ViewOf(pixels), false);
-    auto bmp = EncodePictureSnapshot(pixels);
-    if (bmp.empty()) return Fail("the picture is too large for a BMP file");
-    return bmp;
+    const OutputFormatRow* format = OutputFormatForName(output, kRenderOutput);
+    if (!format) return Fail("no format is named by " + output);
+    return format->writeStill(ViewOf(pixels), false, format->defaultQuality);
 }
 
 // The picture file is checked before any window exists, so its failure is told plainly.
@@ -358,9 +353,8 @@ Result<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args) {
             if (!n || std::abs(*n) > kMaxZoomSteps) return Bad(option, "must be -100..100 steps");
             o.zoomSteps = *n;
         } else {
-            if (!HasExtension(value, ".jpg") && !HasExtension(value, ".png") &&
-                !HasExtension(value, ".bmp") && !HasExtension(value, ".gif"))
-                return Bad(option, "must end in .jpg, .png, .bmp or .gif");
+            if (!OutputFormatForName(value, kRenderOutput))
+                return Bad(option, "must end in " + OutputExtensionsText(kRenderOutput));
             o.output = value;
         }
     }
@@ -402,7 +396,7 @@ int RunRender(int argc, char** argv) {
     MainWindow window(state);
     window.show();
     WindowParts& ui = window.parts();
-    if (HasExtension(options->output, ".gif")) return RenderGif(ui, *options, Apply);
+    if (RendersAnimation(*options)) return RenderGif(ui, *options, Apply);
     if (auto applied = Apply(ui, *options); !applied) return Failure(applied.error());
 
     auto pixels = CaptureBoxPixels(ui.picture.box);

@@ -13,6 +13,9 @@
 #include "base/save_file.h"
 #include "export/caption_frame.h"
 #include "export/meme_gif.h"
+#include "export/meme_webp.h"
+#include "export/output_formats.h"
+#include "export/webp_anim_writer.h"
 #include "picture/formats/gif_animation.h"
 #include "picture/formats/gif_frame_stream.h"
 #include "picture/formats/picture_kind.h"
@@ -94,12 +97,54 @@ Result<FitOutcome> WriteFittedGif(const std::string& output, std::int64_t maxByt
     return fit;
 }
 
+// The animated WebP is assembled in memory (libwebp writes it whole at the end) and takes its
+// name once every frame was had.
+Result<void> WriteWebp(const std::string& output, const MemeLayers& layers, int loopCount,
+                       const NextMemeFrame& next, const std::function<Result<void>()>& whole) {
+    auto file = AtomicFileWriter::CreateReplacing(output);
+    QC_TRY(file);
+    EncodeTrial trial;
+    trial.quality = kDefaultWebpQuality;
+    auto webp = EncodeMemeWebp(layers, loopCount, next, trial);
+    QC_TRY(webp);
+    QC_TRY(whole());
+    QC_TRY(file->write(*webp));
+    auto committed = file->commit(true);
+    QC_TRY(committed);
+    return {};
+}
+
+OutputFormat OutputOf(const RenderOptions& options) {
+    const OutputFormatRow* row = OutputFormatForName(options.output, kRenderOutput);
+    return row ? row->format : OutputFormat::Png;
+}
+
+// Whether the picture file holds more than one frame, from as little of it as tells: a GIF's
+// second frame, a WebP's animation flag.
+bool PictureAnimates(const std::string& path) {
+    auto head = ReadFileHead(path, 21);
+    if (!head || head->size() < 8) return false;
+    if (DetectPictureKind(*head) == PictureKind::Gif) {
+        auto stream = GifFrameStream::FromFile(path, 0);
+        return stream && stream->next() && stream->hasNext();
+    }
+    const std::vector<std::uint8_t>& b = *head;
+    return DetectPictureKind(b) == PictureKind::Webp && b.size() >= 21 && b[12] == 'V' &&
+           b[13] == 'P' && b[14] == '8' && b[15] == 'X' && (b[20] & 0x02) != 0;
+}
+
 }  // namespace
 
 bool StreamsGifPicture(const RenderOptions& options) {
-    const std::string& out = options.output;
-    return options.picturePath && out.size() > 4 && out.compare(out.size() - 4, 4, ".gif") == 0 &&
+    const OutputFormat out = OutputOf(options);
+    return options.picturePath && (out == OutputFormat::Gif || out == OutputFormat::WebP) &&
            IsGifFile(*options.picturePath);
+}
+
+bool RendersAnimation(const RenderOptions& options) {
+    const OutputFormat out = OutputOf(options);
+    return out == OutputFormat::Gif || (out == OutputFormat::WebP && options.picturePath &&
+                                        PictureAnimates(*options.picturePath));
 }
 
 Result<void> CheckGifPicture(const std::string& path) {
@@ -173,7 +218,8 @@ int RenderGif(WindowParts& ui, const RenderOptions& options,
         return stream ? CheckStreamedWhole(*stream) : Result<void>();
     };
     const EncodeTrial start = options.gif.start(layers->box.width(), layers->box.height());
-    if (options.gif.maxBytes) {
+    const bool webp = OutputOf(options) == OutputFormat::WebP;
+    if (options.gif.maxBytes && !webp) {
         auto fitted = WriteFittedGif(options.output, *options.gif.maxBytes, start, *layers, loop,
                                      restart, whole);
         if (!fitted) return Failure(options.output + ": " + fitted.error());
@@ -188,7 +234,9 @@ int RenderGif(WindowParts& ui, const RenderOptions& options,
     }
     auto next = restart();
     if (!next) return Failure(next.error());
-    if (auto written = WriteGif(options.output, *layers, loop, *next, whole, start); !written)
+    const auto written = webp ? WriteWebp(options.output, *layers, loop, *next, whole)
+                              : WriteGif(options.output, *layers, loop, *next, whole, start);
+    if (!written)
         return Failure(options.output + ": " + written.error());
     return kExitOk;
 }

@@ -63,7 +63,7 @@ constexpr std::array<CliOption, 21> kRenderOptions = {{
     {"-o OUT",
      "The file to write: a PNG when OUT ends in .png, a JPEG as 保存到桌面 saves when it ends "
      "in .jpg, a BMP when it ends in .bmp, a GIF when it ends in .gif (animated when the "
-     "picture is). Required."},
+     "picture is), a WebP when it ends in .webp (animated when the picture is). Required."},
     {"--quality N",
      "For a GIF: 1..100, how close its colours stay to the picture's (85 unless given; 100 "
      "keeps every colour the palette holds exactly, lower gives smaller files)."},
@@ -94,7 +94,8 @@ constexpr std::array<std::string_view, 8> kRenderExamples = {
 constexpr std::array<CliCommand, 3> kCommands = {{
     {"info", "FILE",
      "Prints the picture's kind (jpeg png bmp gif icon cursor pcx webp avif heic), width and "
-     "height: KIND WIDTH HEIGHT",
+     "height: KIND WIDTH HEIGHT; an animated GIF or WebP adds two lines, frames N and "
+     "duration MS ms (one pass, each frame as long as the window shows it)",
      kHelpOnly, kInfoExamples},
     {"decode", "FILE OUT",
      "Writes the picture at its own size to OUT: PNG when OUT ends in .png, PAM (RGB_ALPHA, "
@@ -106,7 +107,8 @@ constexpr std::array<CliCommand, 3> kCommands = {{
      "[--outline '#RRGGBB'] [--outline-width N] [--shadow] [--box WxH] [--at X,Y] [--zoom N] "
      "[--quality N] [--max-bytes N] [--max-side N] [--fps N] -o OUT",
      "Draws a template or picture file with its captions as the window shows them, to OUT "
-     "(.jpg, .png, .bmp or .gif; an animated picture gives an animated GIF). Captions stack in "
+     "(.jpg, .png, .bmp, .gif or .webp; an animated picture gives an animated GIF or WebP). "
+     "Captions stack in "
      "the order given. The styling options after a --caption style that caption alone; the "
      "others style every caption.",
      kRenderOptions, kRenderExamples},
