@@ -1,5 +1,7 @@
 #include "export/export_choices.h"
 
+#include <utility>
+
 namespace qc {
 namespace {
 
@@ -16,10 +18,14 @@ constexpr SizePresetRow kPresets[] = {
     {SizePreset::Custom, "自定义 (KB)", 0, 0, 0, false, false},
 };
 
-// The session's choices; settings storage may load and save them here later.
+// The session's choices, and who keeps them between runs.
 ExportChoices& SessionChoices() {
     static ExportChoices choices;
     return choices;
+}
+std::function<void(const ExportChoices&)>& ChoicesKeeper() {
+    static std::function<void(const ExportChoices&)> keep;
+    return keep;
 }
 
 }  // namespace
@@ -40,6 +46,11 @@ ExportChoices LoadExportChoices() {
 
 void SaveExportChoices(const ExportChoices& choices) {
     SessionChoices() = choices;
+    if (ChoicesKeeper()) ChoicesKeeper()(choices);
+}
+
+void KeepExportChoices(std::function<void(const ExportChoices&)> keep) {
+    ChoicesKeeper() = std::move(keep);
 }
 
 ExportKind EffectiveKind(const ExportChoices& choices, bool animated) {

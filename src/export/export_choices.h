@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 
 #include "export/gif_quality.h"
@@ -35,10 +36,14 @@ struct ExportChoices {
     int quality = kDefaultGifQuality;  // 1–100
     int scalePercent = 100;            // 10–100
     int fpsCap = 0;                    // 0: the picture's own frame rate
+
+    bool operator==(const ExportChoices&) const = default;
 };
 
 ExportChoices LoadExportChoices();
 void SaveExportChoices(const ExportChoices& choices);
+// Hands every saved choice to `keep` (the settings kept between runs); an empty one stops that.
+void KeepExportChoices(std::function<void(const ExportChoices&)> keep);
 
 // The kind actually written: a still picture has no animated kinds (GIF and 动态 WebP become
 // PNG and WebP), and a WebP-only preset turns other kinds into WebP.

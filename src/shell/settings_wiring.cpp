@@ -1,5 +1,6 @@
 #include "shell/settings_wiring.h"
 
+#include "export/export_choices_kept.h"
 #include "picture/picture_menu.h"
 #include "picture/template_list_order.h"
 #include "settings/settings_store.h"
@@ -24,13 +25,6 @@ void AttachSettings(WindowParts& ui, SettingsStore& settings) {
     }
 
     ui.exports.saveFolder = settings.lastSaveFolder();
-    if (TemplateListOrder* order = ui.picture.templateOrder) {
-        order->restore(settings.favouriteTemplates(), settings.recentTemplates());
-        QObject::connect(order, &TemplateListOrder::changed, order, [store, order] {
-            store->setFavouriteTemplates(order->favourites());
-            store->setRecentTemplates(order->recents());
-        });
-    }
 
     ui.exports.saveFolderChanged = [store](const QString& folder) {
         store->setLastSaveFolder(folder);
@@ -43,6 +37,13 @@ void AttachSettings(WindowParts& ui, SettingsStore& settings) {
         store->setOutlineColour(caption.lastOutlineColour);
         store->setOutlineWidth(caption.lastOutlineWidth);
     };
+
+    // 导出…'s choices: what the last run left, then each change, for as long as the window lives.
+    SaveExportChoices(ExportChoicesFromMap(settings.exportChoices()));
+    KeepExportChoices([store](const ExportChoices& choices) {
+        store->setExportChoices(ExportChoicesToMap(choices));
+    });
+    QObject::connect(menu, &QObject::destroyed, [] { KeepExportChoices({}); });
 }
 
 }  // namespace qc

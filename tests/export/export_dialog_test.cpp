@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "caption/edit_box.h"
+#include "export/export_choices_kept.h"
 #include "export/export_dialog.h"
 #include "export/save_as.h"
 #include "export/test_window.h"
@@ -217,6 +218,30 @@ TEST_F(ExportDialogTest, CopyWithChoicesAndSaveAsKeepTheAnimationAsWebp) {
     ASSERT_TRUE(saved) << saved.error();
     ASSERT_TRUE(saved->animation);
     EXPECT_EQ(saved->animation->frames().size(), 3u);
+}
+
+// The choices kept between runs come back as they were; whatever a damaged or hand-edited file
+// holds instead reads as the default, field by field.
+TEST(ExportChoicesKept, RoundTripAndDamagedValues) {
+    ExportChoices picked;
+    picked.kind = ExportKind::AnimatedWebp;
+    picked.preset = SizePreset::Custom;
+    picked.customKb = 300;
+    picked.quality = 42;
+    picked.scalePercent = 50;
+    picked.fpsCap = 12;
+    EXPECT_EQ(ExportChoicesFromMap(ExportChoicesToMap(picked)), picked);
+    // A settings file gives its values back as text.
+    QVariantMap asText;
+    for (auto [key, value] : ExportChoicesToMap(picked).asKeyValueRange())
+        asText.insert(key, value.toString());
+    EXPECT_EQ(ExportChoicesFromMap(asText), picked);
+
+    const QVariantMap damaged{{"format", "tiff"},    {"preset", 3},
+                              {"customKb", "-5"},    {"quality", "101"},
+                              {"scalePercent", "x"}, {"fpsCap", QByteArray("\xff")}};
+    EXPECT_EQ(ExportChoicesFromMap(damaged), ExportChoices());
+    EXPECT_EQ(ExportChoicesFromMap({}), ExportChoices());
 }
 
 }  // namespace
