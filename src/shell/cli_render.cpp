@@ -361,7 +361,8 @@ Result<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args) {
     if (o.templateIndex && o.picturePath)
         return Fail("--template and --picture exclude each other");
     if (o.output.empty()) return Fail("-o OUT is required");
-    if (o.gif.any() && !HasExtension(o.output, ".gif"))
+    const OutputFormatRow* out = OutputFormatForName(o.output, kRenderOutput);
+    if (o.gif.any() && (!out || out->format != OutputFormat::Gif))
         return Fail("--quality, --max-bytes, --max-side and --fps need an OUT ending in .gif");
     return o;
 }
