@@ -79,12 +79,12 @@ row() { # CLIP ENCODER FILE SECONDS REF W H
 
 table() {
     printf '%-22s %-12s %9s %7s %7s %7s\n' clip encoder bytes SSIM PSNR seconds
-    local spec
-    for spec in "shake27 shake:27 240 240 2 12" "shake05 shake:05 240 240 2 12" \
+    local row
+    for row in "shake27 shake:27 240 240 2 12" "shake05 shake:05 240 240 2 12" \
         "zoom31 zoom:31 320 240 2 15" "photo photo 320 240 2 12" \
         "testsrc testsrc 320 240 2 15" "testsrc2 testsrc2 320 240 2 15" \
         "life life 240 240 3 10" "mandel mandelbrot 240 240 2 10"; do
-        read -r name kind w h secs fps <<<"$spec"
+        read -r name kind w h secs fps <<<"$row"
         [ -n "${CLIPS:-}" ] && [[ " $CLIPS " != *" $name "* ]] && continue
         local in
         in=$(clip "$name" "$kind" "$w" "$h" "$secs" "$fps")
@@ -125,8 +125,8 @@ duration() {
 
 fit() {
     printf '\n%-30s %8s %9s %7s %-38s %7s %s\n' input limit bytes encodes chosen seconds check
-    local spec encodes=() failures=0
-    for spec in "ts-320 testsrc 320 240 2 15" "ts2-480 testsrc2 480 360 4 25" \
+    local row encodes=() failures=0
+    for row in "ts-320 testsrc 320 240 2 15" "ts2-480 testsrc2 480 360 4 25" \
         "ts2-720 testsrc2 720 540 3 30" "ts-640 testsrc 640 480 8 10" \
         "mandel-240 mandelbrot 240 240 5 10" "mandel-480 mandelbrot 480 480 3 20" \
         "mandel-360 mandelbrot 360 240 10 10" "life-320 life 320 320 6 15" \
@@ -137,7 +137,7 @@ fit() {
         "shake20-720 shake:20 720 720 1 30" "shake14-300 shake:14 300 300 5 24" \
         "zoom31-320 zoom:31 320 240 2 15" "zoom12-600 zoom:12 600 450 4 10" \
         "zoom33-480 zoom:33 480 360 6 20"; do
-        read -r name kind w h secs fps <<<"$spec"
+        read -r name kind w h secs fps <<<"$row"
         [ -n "${CLIPS:-}" ] && [[ " $CLIPS " != *" $name "* ]] && continue
         local in
         in=$(clip "$name" "$kind" "$w" "$h" "$secs" "$fps")
