@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Quipcanvas needs to build, run and test, and nothing that is
 # already there. Quiet when everything is present.
+#   install-deps.sh          what builds and tests need
+#   install-deps.sh --bench  that, and the reference encoders bench/gif_size.sh compares with
+#                            (ffmpeg; npm, which fetches gifski into the benchmark's own folder)
 set -euo pipefail
 
 packages=(
@@ -17,6 +20,12 @@ packages=(
     clang libclang-rt-14-dev
     dpkg-dev appstream desktop-file-utils groff-base lintian
 )
+
+if [ "${1:-}" = "--bench" ]; then
+    packages+=(ffmpeg)
+    # Node's own packages carry npm and conflict with Debian's.
+    command -v npm >/dev/null || packages+=(npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

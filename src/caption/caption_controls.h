@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QRect>
 #include <QString>
 #include <functional>
@@ -54,6 +55,12 @@ struct CaptionControls {
     // The part of the picture the area shows, in the window's coordinates: new captions start
     // centred on it.
     std::function<QRect()> pictureOnScreen;
+    // The outline colour and width the user last picked, on any caption (invalid and 0 while
+    // none was): an outline turned on afterwards takes them. The shell keeps them between runs
+    // and is told when they change.
+    QColor lastOutlineColour;
+    int lastOutlineWidth = 0;
+    std::function<void()> lastOutlineChanged;
 };
 
 }  // namespace qc

@@ -157,11 +157,28 @@ void OnCaptionMenuShown(CaptionControls& ui) {
 }
 
 // An outline in the text's own colour cannot be seen: until the user picks an outline colour,
-// an outline turned on takes the colour that stands out from the text.
-static void TurnOutlineOn(CaptionStyle& style) {
-    if (!style.outline && !style.outlineColourPicked)
-        style.outlineColour = ContrastingColour(style.colour);
+// an outline turned on takes the colour that stands out from the text. The colour and width
+// picked last, on any caption, come first: they are the user's own habit.
+static void TurnOutlineOn(CaptionStyle& style, const CaptionControls& ui) {
+    if (!style.outline && !style.outlineColourPicked) {
+        if (ui.lastOutlineColour.isValid()) {
+            style.outlineColour = ui.lastOutlineColour;
+            style.outlineColourPicked = true;
+        } else {
+            style.outlineColour = ContrastingColour(style.colour);
+        }
+    }
+    if (!style.outline && ui.lastOutlineWidth > 0)
+        style.outlineWidth = std::clamp(ui.lastOutlineWidth, kMinOutlineWidth, kMaxOutlineWidth);
     style.outline = true;
+}
+
+static void RememberOutline(CaptionControls& ui, const CaptionStyle& style, bool colour) {
+    if (colour)
+        ui.lastOutlineColour = style.outlineColour;
+    else
+        ui.lastOutlineWidth = style.outlineWidth;
+    if (ui.lastOutlineChanged) ui.lastOutlineChanged();
 }
 
 QColor ContrastingColour(const QColor& colour) {
@@ -173,7 +190,7 @@ QColor ContrastingColour(const QColor& colour) {
 void OnOutlineToggled(CaptionControls& ui) {
     CaptionStyle style = ui.label->style();
     if (ui.menu->outlineAction()->isChecked()) {
-        TurnOutlineOn(style);
+        TurnOutlineOn(style, ui);
     } else {
         style.outline = false;
     }
@@ -181,19 +198,21 @@ void OnOutlineToggled(CaptionControls& ui) {
 }
 
 void OnOutlineColourRequested(CaptionControls& ui) {
+    CaptionControls* controls = &ui;
     TransLabel* label = ui.label;
     CaptionMenu* menu = ui.menu;
     const QRect text = label->textRect().isEmpty() ? label->rect() : label->textRect();
     OpenColourPalette(
         label, QRect(label->mapToGlobal(text.topLeft()), text.size()), label->style().outlineColour,
         ui.colorPicker->colourDialogHook(), [] {},
-        [label, menu](const QColor& colour) {
+        [controls, label, menu](const QColor& colour) {
             // A colour picked for the outline is meant to be seen, so it turns the outline on.
             CaptionStyle style = label->style();
             style.outlineColour = colour;
             style.outlineColourPicked = true;
             style.outline = true;
             label->setStyle(style);
+            RememberOutline(*controls, style, true);
             emit menu->outlineColourApplied();
         });
 }
@@ -201,8 +220,13 @@ void OnOutlineColourRequested(CaptionControls& ui) {
 void OnOutlineWidthPicked(CaptionControls& ui, int width) {
     CaptionStyle style = ui.label->style();
     style.outlineWidth = std::clamp(width, kMinOutlineWidth, kMaxOutlineWidth);
-    TurnOutlineOn(style);  // as with a colour: a width picked is a width to see
+    // The width picked wins over the one last remembered; as with a colour, a width picked is a
+    // width to see.
+    const int picked = style.outlineWidth;
+    TurnOutlineOn(style, ui);
+    style.outlineWidth = picked;
     ui.label->setStyle(style);
+    RememberOutline(ui, style, false);
 }
 
 void OnShadowToggled(CaptionControls& ui) {

@@ -22,11 +22,17 @@ std::span<const std::uint8_t> BytesOf(const QByteArray& bytes) {
     return {reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())};
 }
 
+// The button's caption while the work runs: "保存中 37%".
+void ShowProgress(const QPointer<QPushButton>& button, const char* doing, int percent) {
+    if (button) button->setText(QString::fromUtf8(doing) + QStringLiteral(" %1%").arg(percent));
+}
+
+}  // namespace
+
 // GIF frames are read again from the file's bytes one at a time, so the export needs no more
 // memory for 500 frames than for 10; other animations replay the frames the box holds.
-Result<void> Encode(const AnimatedMeme& meme, const ExportJob::Progress& progress,
-                    const std::function<Result<void>(const NextMemeFrame&, int loopCount,
-                                                     const MemeGifProgress&)>& encode) {
+Result<void> ReplayAnimatedMeme(const AnimatedMeme& meme, const ExportJob::Progress& progress,
+                                const MemeFramesEncode& encode) {
     const int frames = std::max(meme.frameCount, 1);
     const MemeGifProgress percent = [&](int done) {
         return !progress || progress(std::min(done, frames) * 100 / frames);
@@ -43,13 +49,6 @@ Result<void> Encode(const AnimatedMeme& meme, const ExportJob::Progress& progres
     QC_TRY(canvas);
     return encode(FramesOf(*canvas), meme.animation->loopCount(), percent);
 }
-
-// The button's caption while the work runs: "保存中 37%".
-void ShowProgress(const QPointer<QPushButton>& button, const char* doing, int percent) {
-    if (button) button->setText(QString::fromUtf8(doing) + QStringLiteral(" %1%").arg(percent));
-}
-
-}  // namespace
 
 bool ShowsAnimation(const Meme& meme) {
     return meme.picture.picture.animation != nullptr;
@@ -70,10 +69,10 @@ Result<std::string> SaveAnimatedMeme(const AnimatedMeme& meme, const std::string
                                      const std::string& name, const ExportJob::Progress& progress) {
     auto file = AtomicFileWriter::Create(folder + "/" + name + ".gif");
     QC_TRY(file);
-    auto encoded = Encode(meme, progress,
-                          [&](const NextMemeFrame& next, int loop, const MemeGifProgress& percent) {
-                              return EncodeMemeGifToFile(*file, meme.layers, loop, next, percent);
-                          });
+    auto encoded = ReplayAnimatedMeme(
+        meme, progress, [&](const NextMemeFrame& next, int loop, const MemeGifProgress& percent) {
+            return EncodeMemeGifToFile(*file, meme.layers, loop, next, percent);
+        });
     QC_TRY(encoded);
     // The name is chosen when the file is done: another save may have taken it meanwhile.
     return file->commitAsNew(folder, name, ".gif");
@@ -82,10 +81,10 @@ Result<std::string> SaveAnimatedMeme(const AnimatedMeme& meme, const std::string
 Result<void> EncodeAnimatedMeme(const AnimatedMeme& meme, std::vector<std::uint8_t>& gif,
                                 const ExportJob::Progress& progress) {
     const ByteSink sink = AppendTo(gif);
-    return Encode(meme, progress,
-                  [&](const NextMemeFrame& next, int loop, const MemeGifProgress& percent) {
-                      return EncodeMemeGif(meme.layers, loop, next, sink, percent);
-                  });
+    return ReplayAnimatedMeme(
+        meme, progress, [&](const NextMemeFrame& next, int loop, const MemeGifProgress& percent) {
+            return EncodeMemeGif(meme.layers, loop, next, sink, percent);
+        });
 }
 
 void StartAnimatedSave(QPushButton* button, AnimatedMeme meme, std::string folder,

@@ -9,6 +9,7 @@
 #include "base/result.h"
 #include "export/caption_frame.h"
 #include "export/export_job.h"
+#include "export/meme_gif.h"
 #include "meme/meme.h"
 
 class QPushButton;
@@ -26,6 +27,15 @@ struct AnimatedMeme {
     MemeLayers layers;
     int frameCount = 0;
 };
+
+// Takes the meme's frames one at a time with the animation's loop count and a progress that
+// counts frames into `progress`'s percent.
+using MemeFramesEncode =
+    std::function<Result<void>(const NextMemeFrame& next, int loopCount, const MemeGifProgress&)>;
+// Plays the meme's frames once into `encode`, whatever the picture's format; fails when a limit
+// cut a GIF short. Any thread.
+Result<void> ReplayAnimatedMeme(const AnimatedMeme& meme, const ExportJob::Progress& progress,
+                                const MemeFramesEncode& encode);
 
 // Whether the meme's picture is an animation, which saves and copies as an animated GIF.
 bool ShowsAnimation(const Meme& meme);

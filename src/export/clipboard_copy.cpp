@@ -9,28 +9,34 @@
 
 namespace qc {
 
-Result<QImage> PutPictureOnClipboard(const Bitmap& picture, const AnimatedCopy* animated) {
+Result<MemeMimeData> MakeMemeMimeData(const Bitmap& picture, const AnimatedCopy* extra) {
     if (picture.width() <= 0 || picture.height() <= 0) return Fail("there is nothing to copy");
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (!clipboard) return Fail(ErrorKind::NoClipboard, "there is no clipboard");
-    // Opaque, as the desktop save is; and a copy the clipboard owns outright, independent of the
+    // Opaque, as the desktop save is; and a copy the data owns outright, independent of the
     // capture's pixel memory.
     QImage image = ImageView(picture).convertToFormat(QImage::Format_RGB32);
     image.detach();
-    auto* data = new QMimeData;
+    auto data = std::make_unique<QMimeData>();
     data->setImageData(image);
-    if (animated) {
-        data->setData(QStringLiteral("image/gif"), animated->gif);
-        if (!animated->file.isEmpty()) {
-            const QUrl url = QUrl::fromLocalFile(animated->file);
+    if (extra) {
+        if (!extra->gif.isEmpty()) data->setData(extra->mime, extra->gif);
+        if (!extra->file.isEmpty()) {
+            const QUrl url = QUrl::fromLocalFile(extra->file);
             data->setUrls({url});
             // What GNOME's file manager offers, which several chat programs look for first.
             data->setData(QStringLiteral("x-special/gnome-copied-files"),
                           "copy\n" + url.toEncoded());
         }
     }
-    clipboard->setMimeData(data, QClipboard::Clipboard);
-    return image;
+    return MemeMimeData{std::move(data), std::move(image)};
+}
+
+Result<QImage> PutPictureOnClipboard(const Bitmap& picture, const AnimatedCopy* animated) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    auto made = MakeMemeMimeData(picture, animated);
+    QC_TRY(made);
+    if (!clipboard) return Fail(ErrorKind::NoClipboard, "there is no clipboard");
+    clipboard->setMimeData(made->data.release(), QClipboard::Clipboard);
+    return std::move(made->image);
 }
 
 }  // namespace qc

@@ -26,6 +26,10 @@ struct ExportControls {
     QWidget* window = nullptr;  // parent of the save dialog
     // The platform's save dialog unless a test puts its own in place.
     SavePathChooser chooseSavePath;
+    // The folder 另存为… last wrote to, where it starts next (the desktop while there is none),
+    // and who is told when it changes.
+    QString saveFolder;
+    std::function<void(const QString&)> saveFolderChanged;
 };
 
 }  // namespace qc

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "export/gif_lossy_lzw.h"
 #include "export/gif_quantiser.h"
 
 namespace qc {
@@ -14,6 +15,13 @@ namespace {
 Error GiflibFailure(const char* what, int code) {
     const char* reason = GifErrorString(code);
     return Fail(std::string("giflib: ") + what + ": " + (reason ? reason : "unknown error"));
+}
+
+int Distance2(std::uint32_t a, std::uint32_t b) {
+    const int dr = int((a >> 16) & 0xFF) - int((b >> 16) & 0xFF);
+    const int dg = int((a >> 8) & 0xFF) - int((b >> 8) & 0xFF);
+    const int db = int(a & 0xFF) - int(b & 0xFF);
+    return dr * dr + dg * dg + db * db;
 }
 
 // GIF colour tables hold a power of two entries, at least 2.
@@ -58,6 +66,8 @@ struct GifEncoder::State {
     GifFileType* gif = nullptr;
     std::string error;
     int frames = 0;
+    double budget = 0;
+    int tolerance = 0;  // squared distance within which a pixel counts as already shown
     GifQuantiser quantiser;
     GifPaletteChoice global;
     std::vector<std::uint32_t> previous;  // the last frame as given
@@ -65,6 +75,17 @@ struct GifEncoder::State {
     std::vector<PixelRole> roles;
     std::vector<std::uint32_t> region;
     std::vector<std::uint8_t> indices;
+    std::vector<std::uint32_t> shownRegion;
+    std::vector<std::uint8_t> blocks;
+    GifLzwCoder coder;
+    int globalBits = 8;
+
+    // Whether pixel `p` at `at` needs no new pixel: what the viewer shows is close enough to it,
+    // or it is as the last frame gave it (whose shown colour the palette chose).
+    bool unchanged(std::uint32_t p, std::size_t at) const {
+        return p == shown[at] || p == previous[at] ||
+               (tolerance > 0 && Distance2(p, shown[at]) <= tolerance);
+    }
 
     explicit State(GifQuantiser q) : quantiser(std::move(q)) {}
 
@@ -91,6 +112,7 @@ struct GifEncoder::State {
     Result<void> writeStart(const GifPaletteChoice& palette);
     Result<void> writeFrame(int left, int top, int w, int h, const GifPaletteChoice& palette,
                             bool local, int delay);
+    Result<void> writePixels(int bits, const GifPaletteChoice& palette);
 };
 
 Result<void> GifEncoder::State::writeStart(const GifPaletteChoice& palette) {
@@ -99,6 +121,7 @@ Result<void> GifEncoder::State::writeStart(const GifPaletteChoice& palette) {
     EGifSetGifVersion(gif, true);
     if (EGifPutScreenDesc(gif, width, height, 8, 0, map->get()) == GIF_ERROR)
         return giflibFailed("writing the screen");
+    globalBits = map->get()->BitsPerPixel;
     if (loopCount >= 0) {
         const GifByteType repeat[3] = {1, GifByteType(loopCount & 0xFF),
                                        GifByteType((loopCount >> 8) & 0xFF)};
@@ -131,15 +154,35 @@ Result<void> GifEncoder::State::writeFrame(int left, int top, int w, int h,
     }
     if (EGifPutImageDesc(gif, left, top, w, h, false, map.get()) == GIF_ERROR)
         return giflibFailed("writing a frame");
-    for (int y = 0; y < h; ++y)
-        if (EGifPutLine(gif, indices.data() + std::size_t(y) * w, w) == GIF_ERROR)
-            return giflibFailed("writing a frame's pixels");
+    if (auto written = writePixels(map ? map->BitsPerPixel : globalBits, palette); !written)
+        return written;
     // giflib 5.2.1 keeps its copy of each frame's table until the next frame overwrites the
     // pointer without freeing it; the table is in the file now, so let it go here.
     if (gif->Image.ColorMap) {
         GifFreeMapObject(gif->Image.ColorMap);
         gif->Image.ColorMap = nullptr;
     }
+    return {};
+}
+
+// giflib writes the image's code size byte and takes the data blocks as they are; the LZW
+// coding is ours, since giflib's own coder cannot trade exactness for size.
+Result<void> GifEncoder::State::writePixels(int bits, const GifPaletteChoice& palette) {
+    const int minCodeSize = std::max(2, bits);
+    const LzwLeeway leeway{palette.colours, palette.transparentIndex, region, shownRegion, budget};
+    blocks.clear();
+    coder.code(indices, minCodeSize, leeway, blocks);
+    std::size_t at = 0;
+    bool firstBlock = true;
+    while (at < blocks.size()) {
+        const GifByteType* block = blocks.data() + at;
+        const int written =
+            firstBlock ? EGifPutCode(gif, minCodeSize, block) : EGifPutCodeNext(gif, block);
+        if (written == GIF_ERROR) return giflibFailed("writing a frame's pixels");
+        firstBlock = false;
+        at += std::size_t(block[0]) + 1;
+    }
+    if (EGifPutCodeNext(gif, nullptr) == GIF_ERROR) return giflibFailed("writing a frame's pixels");
     return {};
 }
 
@@ -152,10 +195,13 @@ int GifEncoder::framesWritten() const {
     return m ? m->frames : 0;
 }
 
-Result<GifEncoder> GifEncoder::Create(int width, int height, int loopCount, ByteSink sink) {
+Result<GifEncoder> GifEncoder::Create(int width, int height, int loopCount, ByteSink sink,
+                                      int quality) {
     if (width < 1 || height < 1 || width > 65535 || height > 65535)
         return Fail("a gif is 1 to 65535 pixels wide and high");
     if (!sink) return Fail("the gif has nowhere to go");
+    if (quality < kMinGifQuality || quality > kMaxGifQuality)
+        return Fail("gif quality runs from 1 to 100");
     auto quantiser = GifQuantiser::Create();
     QC_TRY(quantiser);
     auto state = std::make_unique<State>(std::move(quantiser.value()));
@@ -163,6 +209,9 @@ Result<GifEncoder> GifEncoder::Create(int width, int height, int loopCount, Byte
     state->height = height;
     state->loopCount = std::min(loopCount, 65535);
     state->sink = std::move(sink);
+    state->budget = GifErrorBudget(quality);
+    state->tolerance = int(state->budget * state->budget);
+    state->quantiser.setLeeway(state->tolerance);
     int code = 0;
     state->gif = EGifOpen(state.get(), &State::Write, &code);
     if (!state->gif) return GiflibFailure("starting the file", code);
@@ -190,12 +239,10 @@ Result<void> GifEncoder::addFrame(const PixelView& pixels, std::span<const std::
     } else {
         for (int y = 0; y < H; ++y) {
             const std::uint32_t* row = pixels.row(y);
-            const std::uint32_t* shown = m->shown.data() + std::size_t(y) * W;
-            const std::uint32_t* previous = m->previous.data() + std::size_t(y) * W;
             int x0 = -1, x1 = -1;
             for (int x = 0; x < W; ++x) {
                 const std::uint32_t p = row[x] | 0xFF000000u;
-                if (p != shown[x] && p != previous[x]) {
+                if (!m->unchanged(p, std::size_t(y) * W + x)) {
                     if (x0 < 0) x0 = x;
                     x1 = x;
                 }
@@ -212,6 +259,7 @@ Result<void> GifEncoder::addFrame(const PixelView& pixels, std::span<const std::
     const std::size_t count = std::size_t(w) * std::size_t(h);
     m->roles.resize(count);
     m->region.resize(count);
+    m->shownRegion.resize(count);
     bool anyUnchanged = false;
     for (int y = 0; y < h; ++y) {
         const std::uint32_t* row = pixels.row(top + y) + left;
@@ -220,9 +268,9 @@ Result<void> GifEncoder::addFrame(const PixelView& pixels, std::span<const std::
             const std::uint32_t p = row[x] | 0xFF000000u;
             const std::size_t i = std::size_t(y) * w + x;
             m->region[i] = p;
+            m->shownRegion[i] = m->shown[at + x];
             PixelRole role = !added.empty() && added[at + x] ? PixelRole::Added : PixelRole::Source;
-            if (!first && (p == m->shown[at + x] || p == m->previous[at + x]))
-                role = PixelRole::Unchanged;
+            if (!first && m->unchanged(p, at + x)) role = PixelRole::Unchanged;
             anyUnchanged |= role == PixelRole::Unchanged;
             m->roles[i] = role;
         }

@@ -8,6 +8,7 @@
 
 #include "base/result.h"
 #include "export/bmp_snapshot.h"
+#include "export/gif_quality.h"
 
 namespace qc {
 
@@ -22,8 +23,10 @@ using ByteSink = std::function<bool(std::span<const std::uint8_t>)>;
 // finish() writes nothing more.
 class GifEncoder {
   public:
-    // `loopCount`: 0 for ever, n for n repeats, -1 for no repeat block (one pass).
-    static Result<GifEncoder> Create(int width, int height, int loopCount, ByteSink sink);
+    // `loopCount`: 0 for ever, n for n repeats, -1 for no repeat block (one pass). Below the
+    // top `quality` (1–100), pixels may be off by up to GifErrorBudget(quality).
+    static Result<GifEncoder> Create(int width, int height, int loopCount, ByteSink sink,
+                                     int quality = kMaxGifQuality);
 
     GifEncoder(GifEncoder&&) noexcept;
     GifEncoder& operator=(GifEncoder&&) noexcept;

@@ -38,6 +38,18 @@ int Nearest(const std::vector<std::uint32_t>& colours, std::uint32_t colour) {
     return best;
 }
 
+// Nearest entry that is not the transparent one, or -1 for a table without another.
+int NearestOpaque(const std::vector<std::uint32_t>& colours, int transparent,
+                  std::uint32_t colour) {
+    int best = -1, bestDistance = INT_MAX;
+    for (int i = 0; i < int(colours.size()); ++i) {
+        if (i == transparent) continue;
+        const int d = Distance(colours[std::size_t(i)], colour);
+        if (d < bestDistance) best = i, bestDistance = d;
+    }
+    return best;
+}
+
 liq_color LiqColour(std::uint32_t c) {
     return liq_color{std::uint8_t(c >> 16), std::uint8_t(c >> 8), std::uint8_t(c), 255};
 }
@@ -123,7 +135,13 @@ Result<GifPaletteChoice> GifQuantiser::map(const PixelView& region,
         m_slotIndex.assign(m_counts.size(), -1);
         bool fits = true;
         for (std::size_t s = 0; s < m_counts.size() && fits; ++s) {
-            const int at = lookup(m_counts[s].colour);
+            const std::uint32_t colour = m_counts[s].colour;
+            int at = lookup(colour);
+            if (at < 0 && m_leeway > 0) {
+                at = NearestOpaque(reuse->colours, reuse->transparentIndex, colour);
+                if (at >= 0 && Distance(reuse->colours[std::size_t(at)], colour) > m_leeway)
+                    at = -1;
+            }
             fits = at >= 0 && at != reuse->transparentIndex;
             if (fits) m_slotIndex[s] = std::int32_t(at);
         }

@@ -41,6 +41,10 @@ class GifQuantiser {
                                  bool transparent, const GifPaletteChoice* reuse,
                                  std::vector<std::uint8_t>& indices);
 
+    // Squared RGB distance within which a colour may take the nearest entry of a table in use
+    // rather than a new table: fewer tables, and colours that stay put from frame to frame.
+    void setLeeway(int squaredDistance) { m_leeway = squaredDistance; }
+
     // How many table entries the caption's colours are given when the picture's colours
     // would otherwise fill the table.
     static constexpr int kCaptionColours = 16;
@@ -60,6 +64,7 @@ class GifQuantiser {
     int lookup(std::uint32_t colour) const;
 
     std::unique_ptr<Liq> m_liq;
+    int m_leeway = 0;
     ColourCounts m_counts;
     ColourCounts m_lookup;
     std::vector<int> m_lookupIndex;

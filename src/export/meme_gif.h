@@ -6,6 +6,7 @@
 #include "base/result.h"
 #include "export/caption_frame.h"
 #include "export/gif_encoder.h"
+#include "export/size_fit.h"
 
 namespace qc {
 
@@ -23,13 +24,18 @@ using MemeGifProgress = std::function<bool(int framesDone)>;
 // caption of `layers` over it, encoded into `sink`. The window's save and copy and the command
 // line's render all make their GIFs here. Touches no widget, so it runs on any thread.
 // `loopCount` as GifEncoder takes it. A cancelled encoding fails with ErrorKind::Cancelled.
+// `settings`: the encoder's quality; with an fps cap, frames closer than 1/cap after the last
+// one kept are left out and their time goes to the kept frame, so the whole lasts as long;
+// with a scale below 1, every frame is made smaller (smoothly) before it is encoded.
 Result<void> EncodeMemeGif(const MemeLayers& layers, int loopCount, const NextMemeFrame& next,
-                           const ByteSink& sink, const MemeGifProgress& progress = {});
+                           const ByteSink& sink, const MemeGifProgress& progress = {},
+                           const EncodeTrial& settings = {});
 
 // The same into a file written under a temporary name (in blocks, not giflib's 255 bytes at a
 // time); the caller commits or drops the file.
 Result<void> EncodeMemeGifToFile(AtomicFileWriter& file, const MemeLayers& layers, int loopCount,
-                                 const NextMemeFrame& next, const MemeGifProgress& progress = {});
+                                 const NextMemeFrame& next, const MemeGifProgress& progress = {},
+                                 const EncodeTrial& settings = {});
 
 // Each frame of `stream`, from where it stands, with its delay.
 NextMemeFrame FramesOf(GifFrameStream& stream);

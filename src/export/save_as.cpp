@@ -16,26 +16,44 @@
 #include "export/desktop_folder.h"
 #include "export/export_controls.h"
 #include "export/failure_text.h"
-#include "export/jpeg_writer.h"
+#include "export/meme_webp.h"
+#include "export/output_formats.h"
 #include "export/png_writer.h"
 #include "export/snapshot.h"
-#include "export/webp_writer.h"
+#include "export/webp_anim_writer.h"
 
 namespace qc {
 namespace {
 
 struct TypeRow {
     SaveType type;
-    const char* filter;
-    const char* extension;
+    OutputFormat format;
 };
 
+// The dialog's order: the animation first, then the still formats.
 constexpr TypeRow kTypes[] = {
-    {SaveType::Gif, "GIF 动画 (*.gif)", "gif"},
-    {SaveType::Png, "PNG 图片 (*.png)", "png"},
-    {SaveType::Jpeg, "JPEG 图片 (*.jpg *.jpeg)", "jpg"},
-    {SaveType::WebP, "WebP 图片 (*.webp)", "webp"},
+    {SaveType::Gif, OutputFormat::Gif},
+    {SaveType::Png, OutputFormat::Png},
+    {SaveType::Jpeg, OutputFormat::Jpeg},
+    {SaveType::WebP, OutputFormat::WebP},
 };
+
+// "JPEG 图片 (*.jpg *.jpeg)"
+QString FilterOf(const TypeRow& type) {
+    const OutputFormatRow& row = OutputFormatRowOf(type.format);
+    QStringList patterns;
+    for (std::string_view extension : row.extensions)
+        if (!extension.empty())
+            patterns.append(QLatin1Char('*') +
+                            QString::fromLatin1(extension.data(), qsizetype(extension.size())));
+    return QString::fromUtf8(row.label) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
+           QLatin1Char(')');
+}
+
+QString ExtensionOf(const TypeRow& type) {
+    const std::string_view extension = OutputFormatRowOf(type.format).extension();
+    return QString::fromLatin1(extension.data(), qsizetype(extension.size()));
+}
 
 bool Offered(SaveType type, bool animated) {
     return type != SaveType::Gif || animated;
@@ -48,30 +66,12 @@ QString PlatformSaveDialog(QWidget* parent, const QString& title, const QString&
 }
 
 Result<std::vector<std::uint8_t>> EncodeStill(const Bitmap& pixels, SaveType type) {
-    switch (type) {
-        case SaveType::Jpeg:
-            return EncodeJpeg(ViewOf(pixels), 95);
-        case SaveType::WebP:
-            return EncodeWebp(ViewOf(pixels), 95);
-        case SaveType::Png:
-        case SaveType::Gif:
-            break;
-    }
+    for (const TypeRow& row : kTypes)
+        if (row.type == type) {
+            const OutputFormatRow& format = OutputFormatRowOf(row.format);
+            return format.writeStill(ViewOf(pixels), false, format.defaultQuality);
+        }
     return EncodePng(ViewOf(pixels), false);
-}
-
-// Replaces the file only when the user confirmed that name; otherwise " (2)" and so on keep
-// whatever is there. Gives the path written. Any thread.
-Result<std::string> WriteTarget(const std::string& path, bool confirmed,
-                                std::span<const std::uint8_t> bytes) {
-    if (confirmed) {
-        QC_TRY(ReplaceFileAtomically(path, bytes));
-        return path;
-    }
-    const QFileInfo info(QFile::decodeName(path.c_str()));
-    const std::string folder = QFile::encodeName(info.absolutePath()).toStdString();
-    const std::string stem = QFile::encodeName(info.completeBaseName()).toStdString();
-    return SaveNewFile(folder, stem, "." + QFile::encodeName(info.suffix()).toStdString(), bytes);
 }
 
 Result<std::string> SaveStill(ExportControls& ui, SaveType type, const std::string& path,
@@ -80,7 +80,7 @@ Result<std::string> SaveStill(ExportControls& ui, SaveType type, const std::stri
     QC_TRY(pixels);
     auto bytes = EncodeStill(*pixels, type);
     QC_TRY(bytes);
-    return WriteTarget(path, confirmed, *bytes);
+    return WriteSaveTarget(path, confirmed, *bytes);
 }
 
 void ShowSaved(QPushButton* button, const Result<std::string>& saved) {
@@ -89,15 +89,30 @@ void ShowSaved(QPushButton* button, const Result<std::string>& saved) {
     if (saved) ShowSavedPath(button, saved.value());
 }
 
-// The animated GIF is encoded off the window's thread, as 保存到桌面 does it.
+// The animation is encoded off the window's thread, as 保存到桌面 does it: a GIF, or an
+// animated WebP when that is the type asked for.
 void StartAnimatedSaveAs(QPushButton* button, AnimatedMeme meme, std::string path, bool confirmed,
-                         ExportDone done) {
+                         bool webp, ExportDone done) {
     auto* job = new ExportJob(
-        [meme = std::move(meme), path = std::move(path),
-         confirmed](const ExportJob::Progress& progress) -> Result<std::string> {
-            std::vector<std::uint8_t> gif;
-            QC_TRY(EncodeAnimatedMeme(meme, gif, progress));
-            return WriteTarget(path, confirmed, gif);
+        [meme = std::move(meme), path = std::move(path), confirmed,
+         webp](const ExportJob::Progress& progress) -> Result<std::string> {
+            std::vector<std::uint8_t> bytes;
+            if (webp) {
+                QC_TRY(ReplayAnimatedMeme(meme, progress,
+                                          [&](const NextMemeFrame& next, int loop,
+                                              const MemeGifProgress& perFrame) -> Result<void> {
+                                              EncodeTrial trial;
+                                              trial.quality = kDefaultWebpQuality;
+                                              auto encoded = EncodeMemeWebp(meme.layers, loop, next,
+                                                                            trial, perFrame);
+                                              QC_TRY(encoded);
+                                              bytes = std::move(encoded.value());
+                                              return {};
+                                          }));
+            } else {
+                QC_TRY(EncodeAnimatedMeme(meme, bytes, progress));
+            }
+            return WriteSaveTarget(path, confirmed, bytes);
         },
         ExportJob::WhenDropped::Finish, button);
     QPointer<QPushButton> target(button);
@@ -118,21 +133,32 @@ void StartAnimatedSaveAs(QPushButton* button, AnimatedMeme meme, std::string pat
 QStringList SaveAsFilters(bool animated) {
     QStringList filters;
     for (const TypeRow& row : kTypes)
-        if (Offered(row.type, animated)) filters.append(QString::fromUtf8(row.filter));
+        if (Offered(row.type, animated)) filters.append(FilterOf(row));
     return filters;
 }
 
 SaveTarget SaveTargetFor(const QString& chosen, const QString& filter, bool animated) {
-    const QString suffix = QFileInfo(chosen).suffix().toLower();
+    const OutputFormatRow* named =
+        OutputFormatForName(QFile::encodeName(chosen).toStdString(), kSaveAsOutput);
     for (const TypeRow& row : kTypes)
-        if (Offered(row.type, animated) &&
-            (suffix == QLatin1String(row.extension) ||
-             (row.type == SaveType::Jpeg && suffix == QLatin1String("jpeg"))))
+        if (Offered(row.type, animated) && named && named->format == row.format)
             return {chosen, row.type, true};
     for (const TypeRow& row : kTypes)
-        if (Offered(row.type, animated) && filter == QString::fromUtf8(row.filter))
-            return {chosen + QLatin1Char('.') + QLatin1String(row.extension), row.type, false};
+        if (Offered(row.type, animated) && filter == FilterOf(row))
+            return {chosen + ExtensionOf(row), row.type, false};
     return {chosen + QStringLiteral(".png"), SaveType::Png, false};
+}
+
+Result<std::string> WriteSaveTarget(const std::string& path, bool confirmed,
+                                    std::span<const std::uint8_t> bytes) {
+    if (confirmed) {
+        QC_TRY(ReplaceFileAtomically(path, bytes));
+        return path;
+    }
+    const QFileInfo info(QFile::decodeName(path.c_str()));
+    const std::string folder = QFile::encodeName(info.absolutePath()).toStdString();
+    const std::string stem = QFile::encodeName(info.completeBaseName()).toStdString();
+    return SaveNewFile(folder, stem, "." + QFile::encodeName(info.suffix()).toStdString(), bytes);
 }
 
 void OnSaveAsRequested(ExportControls& ui, ExportDone done) {
@@ -150,22 +176,30 @@ void OnSaveAsRequested(ExportControls& ui, ExportDone done) {
     const QStringList filters = SaveAsFilters(animated);
     QString filter = filters.front();
     const QString name = QFile::decodeName(Utf8FromGbk(DateTimeToText(CurrentDateTime())).c_str());
-    const QString start = QDir(QFile::decodeName(DesktopFolder().c_str())).filePath(name);
+    const QString folder = !ui.saveFolder.isEmpty() && QFileInfo(ui.saveFolder).isDir()
+                               ? ui.saveFolder
+                               : QFile::decodeName(DesktopFolder().c_str());
+    const QString start = QDir(folder).filePath(name);
     const SavePathChooser choose = ui.chooseSavePath ? ui.chooseSavePath : PlatformSaveDialog;
     const QString chosen = choose(ui.window, QStringLiteral("另存为"), start,
                                   filters.join(QStringLiteral(";;")), &filter);
     if (chosen.isEmpty()) return tell(false);
 
     const SaveTarget target = SaveTargetFor(chosen, filter, animated);
+    const QString chosenFolder = QFileInfo(target.path).absolutePath();
+    if (chosenFolder != ui.saveFolder) {
+        ui.saveFolder = chosenFolder;
+        if (ui.saveFolderChanged) ui.saveFolderChanged(chosenFolder);
+    }
     const std::string path = QFile::encodeName(target.path).toStdString();
-    if (target.type == SaveType::Gif) {
+    if (target.type == SaveType::Gif || (animated && target.type == SaveType::WebP)) {
         auto meme = AnimatedMemeOf(ui.meme());
         if (!meme) {
             ShowSaved(ui.saveButton, meme.failure());
             return tell(false);
         }
         StartAnimatedSaveAs(ui.saveButton, std::move(meme.value()), path, target.confirmed,
-                            std::move(done));
+                            target.type == SaveType::WebP, std::move(done));
         return;
     }
     const Result<std::string> saved = SaveStill(ui, target.type, path, target.confirmed);

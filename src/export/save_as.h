@@ -2,6 +2,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "base/result.h"
 
 #include "export/export_handlers.h"
 
@@ -25,9 +30,15 @@ QStringList SaveAsFilters(bool animated);
 // filter's, added to the name.
 SaveTarget SaveTargetFor(const QString& chosen, const QString& filter, bool animated);
 
-// 另存为… and Ctrl+Shift+S: asks for a folder, name and type, starting in the desktop folder,
-// then writes the meme there; the save button shows the outcome as for 保存到桌面. With no
-// picture nothing is asked and the button says why.
+// Writes `bytes` to `path` (UTF-8) under a temporary name first: over the file there only when
+// `confirmed` (the dialog asked), otherwise as " (2)" and so on beside it. Gives the path
+// written. Any thread.
+Result<std::string> WriteSaveTarget(const std::string& path, bool confirmed,
+                                    std::span<const std::uint8_t> bytes);
+
+// 另存为… and Ctrl+Shift+S: asks for a folder, name and type, starting in the folder it last wrote
+// to (the desktop folder the first time), then writes the meme there; the save button shows the
+// outcome as for 保存到桌面. With no picture nothing is asked and the button says why.
 void OnSaveAsRequested(ExportControls& ui, ExportDone done = {});
 
 }  // namespace qc

@@ -8,11 +8,15 @@
 #include <ctime>
 #include <string_view>
 
+#include "export/output_formats.h"
+
 namespace qc {
 namespace {
 
+// Copies are files of a type we write (an animated GIF, or whatever 导出… copied with).
 bool IsOurs(std::string_view name) {
-    return name.ends_with(".gif") || (name.starts_with(".quipcanvas-") && name.ends_with(".tmp"));
+    return OutputFormatForName(name, kSaveAsOutput) ||
+           (name.starts_with(".quipcanvas-") && name.ends_with(".tmp"));
 }
 
 }  // namespace

@@ -95,6 +95,13 @@ bool DropTarget::overArea(const QPoint& inWindow) const {
     return QRect(m_area->mapTo(m_window, QPoint()), m_area->size()).contains(inWindow);
 }
 
+bool DropTarget::startedOverArea(const QObject* source) const {
+    const auto* widget = qobject_cast<const QWidget*>(source);
+    if (!widget || widget->window() != m_window) return false;
+    const QRect area(m_area->mapTo(m_window, QPoint()), m_area->size());
+    return area.intersects(QRect(widget->mapTo(m_window, QPoint()), widget->size()));
+}
+
 bool DropTarget::takesDropsAt(const QPoint& inWindow) const {
     if (overArea(inWindow)) return true;
     // A control with drops of its own (the edit boxes) would take a file as its URL's text; files
@@ -115,6 +122,13 @@ bool DropTarget::eventFilter(QObject* watched, QEvent* event) {
     if (watched != m_handle && watched != m_window) return QObject::eventFilter(watched, event);
 
     auto* drop = static_cast<QDropEvent*>(event);
+    // The meme dragged out of the picture area is on its way out: dropped back anywhere in the
+    // window it does nothing, neither replacing the picture with itself nor going into an edit
+    // box as a file name.
+    if (startedOverArea(drop->source())) {
+        drop->ignore();
+        return true;
+    }
     const QMimeData* data = drop->mimeData();
     if (type == QEvent::DragEnter) {
         m_ours = OffersFilesOrPicture(data);

@@ -49,6 +49,8 @@ class DropTarget : public QObject {
   private:
     // Whether a point of the window lies over the bound area.
     bool overArea(const QPoint& inWindow) const;
+    // Whether a drag started in this window over the area (the meme dragged out).
+    bool startedOverArea(const QObject* source) const;
     // Whether a drop of a picture at a point of the window is taken.
     bool takesDropsAt(const QPoint& inWindow) const;
     // Follows the window's QWindow, which is created (or made anew) when the window is shown.

@@ -16,6 +16,7 @@ class PictureBox;
 class PictureMenu;
 class PictureWheel;
 class TemplateListFilter;
+class TemplateListOrder;
 class UserTemplates;
 
 // What the picture's handlers work on. The shell builds the window, fills this in and tells the
@@ -35,6 +36,8 @@ struct PictureControls {
     // The user's templates after the built-in rows of the list, and finding a row by typing.
     UserTemplates* userTemplates = nullptr;
     TemplateListFilter* templateFilter = nullptr;
+    // Favourites and recent templates first.
+    TemplateListOrder* templateOrder = nullptr;
 
     // The box's corner as the window starts; a scrolled box lies up and left of it.
     QPoint home;

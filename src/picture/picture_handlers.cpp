@@ -11,6 +11,7 @@
 #include "picture/picture_controls.h"
 #include "picture/picture_view.h"
 #include "picture/template_catalog.h"
+#include "picture/template_rows.h"
 #include "picture/user_template_commands.h"
 #include "meme/zoom_rule.h"
 
@@ -31,19 +32,23 @@ void AnnounceNewPicture(PictureControls& ui) {
 void OnTemplateSelected(PictureControls& ui) {
     // The highlighted row, which the list keeps the same as the current one.
     const QList<QListWidgetItem*> selected = ui.templateList->selectedItems();
-    const int index = selected.isEmpty() ? -1 : ui.templateList->row(selected.front());
+    if (selected.isEmpty()) return;
+    const int row = ui.templateList->row(selected.front());
+    // Rows are found by what they stand for: favourites and recent templates move up front.
+    bool builtIn = false;
+    const int index = selected.front()->data(kCatalogIndexRole).toInt(&builtIn);
     const auto catalog = TemplateCatalog();
-    if (index >= 0 && std::size_t(index) < catalog.size()) {
+    if (builtIn && index >= 0 && std::size_t(index) < catalog.size()) {
         const TemplateEntry& entry = catalog[std::size_t(index)];
         QFile file(QString::fromUtf8(entry.resource));
         ui.box->assignPicture(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
         ui.box->setBoxWidth(entry.boxWidth);
         ui.box->setBoxHeight(entry.boxHeight);
         RefreshSizeReadouts(ui);
-        ui.templateList->setShownRow(index);
+        ui.templateList->setShownRow(row);
         AnnounceNewPicture(ui);
-    } else if (index >= 0) {
-        ShowUserTemplate(ui, index);
+    } else {
+        ShowUserTemplate(ui, row);
     }
 }
 

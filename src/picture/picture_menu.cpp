@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QShortcut>
 #include <QStandardPaths>
@@ -33,6 +34,10 @@ PictureMenu::PictureMenu(QWidget* window)
     m_fit = m_menu->addAction(QStringLiteral("适应窗口"), this, &PictureMenu::fitRequested);
     m_originalSize =
         m_menu->addAction(QStringLiteral("原始大小"), this, &PictureMenu::originalSizeRequested);
+    // Last, so the items above keep the places the keyboard and the users know them by.
+    m_menu->addSeparator();
+    m_screenshot =
+        m_menu->addAction(QStringLiteral("截图…"), this, &PictureMenu::screenshotRequested);
     // Shown in the menu only: the keys themselves belong to the window's shortcuts below, which
     // work whether or not the menu was ever opened.
     m_open->setShortcut(openKey);
@@ -67,6 +72,21 @@ void PictureMenu::watch(QWidget* control) {
 
 bool PictureMenu::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = qobject_cast<QWidget*>(watched);
+    // From the keyboard: the menu key or Shift+F10 that no control took for a menu of its own
+    // reaches the window, and opens this menu over the middle of the picture area.
+    if (widget && widget == m_window && m_area) {
+        const auto* key =
+            event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
+        const bool byKey =
+            (event->type() == QEvent::ContextMenu &&
+             static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) ||
+            (key && key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier);
+        if (byKey) {
+            m_menu->popup(m_area->mapToGlobal(m_area->rect().center()));
+            event->accept();
+            return true;
+        }
+    }
     if (event->type() != QEvent::ContextMenu || !m_area || !m_window || !widget ||
         (widget != m_window && widget->parentWidget() != m_window))
         return QObject::eventFilter(watched, event);
@@ -89,7 +109,12 @@ QString PictureMenu::chooseFile(QWidget* parent) {
     const QString filter = QStringLiteral("图片 (%1);;所有文件 (*)")
                                .arg(QString::fromStdString(PictureFilePatterns()));
     const QString path = m_chooser(parent, QStringLiteral("打开图片"), startFolder(), filter);
-    if (!path.isEmpty()) m_lastFolder = QFileInfo(path).absolutePath();
+    if (path.isEmpty()) return path;
+    const QString folder = QFileInfo(path).absolutePath();
+    if (folder != m_lastFolder) {
+        m_lastFolder = folder;
+        emit lastFolderChanged(folder);
+    }
     return path;
 }
 

@@ -12,9 +12,11 @@ class QMenu;
 namespace qc {
 
 // The picture area's right-click menu: 打开图片… (Ctrl+O), 粘贴图片 (Ctrl+V), 适应窗口, 原始大小
-// (Ctrl+0). Its shortcuts work anywhere in the window; inside an edit box Ctrl+V stays the box's
-// own text paste, because edit boxes claim it first. It also remembers the folder the open dialog
-// was last left in, for this run.
+// (Ctrl+0), 截图…; also opened from the keyboard by the menu key or Shift+F10 when the control
+// with the focus has no menu of its own. Its shortcuts work anywhere in the window; inside an edit
+// box Ctrl+V stays the box's own text paste, because edit boxes claim it first. It also remembers
+// the folder the open dialog was last left in, and says when that changes so it can be kept for
+// the next run.
 class PictureMenu : public QObject {
     Q_OBJECT
   public:
@@ -33,6 +35,7 @@ class PictureMenu : public QObject {
     QMenu* menu() const { return m_menu; }
     QAction* openAction() const { return m_open; }
     QAction* pasteAction() const { return m_paste; }
+    QAction* screenshotAction() const { return m_screenshot; }
     QAction* fitAction() const { return m_fit; }
     QAction* originalSizeAction() const { return m_originalSize; }
 
@@ -40,16 +43,21 @@ class PictureMenu : public QObject {
     // starting in the last folder used (the Pictures folder the first time); empty if none.
     QString chooseFile(QWidget* parent);
     QString startFolder() const;
+    const QString& lastFolder() const { return m_lastFolder; }
+    void setLastFolder(const QString& folder) { m_lastFolder = folder; }
     // Tests put a chooser of their own in place of the dialog.
     void setFileChooser(FileChooser chooser) { m_chooser = std::move(chooser); }
 
   signals:
     void openRequested();
     void pasteRequested();
+    void screenshotRequested();
     void fitRequested();
     void originalSizeRequested();
     // Just before the menu shows, so its items can say what can be done now.
     void aboutToShow();
+    // A file was chosen in another folder than before.
+    void lastFolderChanged(const QString& folder);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -60,6 +68,7 @@ class PictureMenu : public QObject {
     QMenu* m_menu;
     QAction* m_open;
     QAction* m_paste;
+    QAction* m_screenshot;
     QAction* m_fit;
     QAction* m_originalSize;
     QString m_lastFolder;

@@ -53,7 +53,11 @@ bool TakeOfferedPicture(PictureControls& ui, const QMimeData* data) {
         if (TakePictureBytes(ui, data->data(format))) return true;
     if (TakePictureFiles(ui, OfferedFiles(data))) return true;
     if (!data->hasImage()) return false;
-    auto bitmap = BitmapFromImage(qvariant_cast<QImage>(data->imageData()));
+    return TakePictureImage(ui, qvariant_cast<QImage>(data->imageData()));
+}
+
+bool TakePictureImage(PictureControls& ui, const QImage& image) {
+    auto bitmap = BitmapFromImage(image);
     if (!bitmap) return false;
     DecodedPicture picture;
     // A bare bitmap is drawn as a PNG is: its alpha blended over the box's background.

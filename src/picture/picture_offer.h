@@ -28,6 +28,10 @@ bool OffersAnyPicture(const QMimeData* data);
 // fetched. When no form gives a picture nothing changes; the result says whether one did.
 bool TakeOfferedPicture(PictureControls& ui, const QMimeData* data);
 
+// A bare bitmap (a pasted one, a part of the screen) becomes the picture, as a paste takes it;
+// whether it did.
+bool TakePictureImage(PictureControls& ui, const QImage& image);
+
 // A bitmap of our own from a QImage, refusing sizes beyond the readers' pixel limit.
 Result<Bitmap> BitmapFromImage(const QImage& image);
 

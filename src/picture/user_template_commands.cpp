@@ -172,8 +172,12 @@ void RenameUserTemplate(UserTemplates& templates, int row, QWidget* parent) {
                 WhyNotWritten(target ? ErrorKind::CannotWrite : target.errorKind()));
         return;
     }
-    const bool wasShown = templates.list() && templates.list()->shownRow() == row;
+    // The dialog ran its own event loop, in which the folder may have been read again: the row
+    // is found anew by its file.
+    const bool wasShown =
+        templates.list() && templates.list()->shownRow() == templates.rowOfPath(path);
     templates.removeFile(path);
+    templates.noteRenamed(path, newPath);
     const int newRow = templates.insertFile(newPath);
     if (wasShown) templates.selectRow(newRow);
 }

@@ -6,6 +6,8 @@ target_sources(quipcanvas_picture PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/template_folder_scan.cpp
     ${CMAKE_CURRENT_LIST_DIR}/template_list_filter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/template_list_menu.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/template_list_order.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/template_row_look.cpp
     ${CMAKE_CURRENT_LIST_DIR}/template_names.cpp
     ${CMAKE_CURRENT_LIST_DIR}/template_search.cpp
     ${CMAKE_CURRENT_LIST_DIR}/template_thumbnail_tip.cpp

@@ -10,13 +10,18 @@
 
 #include "picture/list_box.h"
 #include "picture/template_catalog.h"
+#include "picture/template_rows.h"
 
 namespace qc {
 namespace {
 
-constexpr int kPathRole = Qt::UserRole + 1;
+constexpr int kPathRole = kTemplatePathRole;
 // Saves and copies into the folder come as a burst of changes; one read after they settle.
 constexpr int kRescanDelayMs = 150;
+
+bool IsMovedUpFront(const QListWidgetItem* item) {
+    return item->data(kListSectionRole).toInt() != int(ListSection::Rest);
+}
 
 }  // namespace
 
@@ -123,7 +128,10 @@ void UserTemplates::applyScan(const std::vector<TemplateFile>& files, quint64 ge
     const QString shown = pathOfRow(m_list->shownRow());
     const int scrolled = m_list->verticalScrollBar()->value();
     m_list->setUpdatesEnabled(false);
-    while (m_list->count() > m_builtInRows) delete m_list->takeItem(m_list->count() - 1);
+    // User rows may have been moved among the built-in ones (favourites first): take them by
+    // what they are, not where they are.
+    for (int row = m_list->count() - 1; row >= 0; --row)
+        if (!pathOfRow(row).isEmpty()) delete m_list->takeItem(row);
     for (const TemplateFile& file : files) m_list->addItem(makeItem(file));
     if (!shown.isEmpty()) m_list->setShownRow(rowOfPath(shown));
     m_list->verticalScrollBar()->setValue(scrolled);
@@ -132,29 +140,45 @@ void UserTemplates::applyScan(const std::vector<TemplateFile>& files, quint64 ge
 }
 
 QString UserTemplates::pathOfRow(int row) const {
-    if (!m_list || row < m_builtInRows || row >= m_list->count()) return {};
+    if (!m_list || row < 0 || row >= m_list->count()) return {};
     return m_list->item(row)->data(kPathRole).toString();
 }
 
 QString UserTemplates::fileOfRow(int row) const {
+    if (!m_list || row < 0 || row >= m_list->count()) return {};
     const auto catalog = TemplateCatalog();
-    if (row >= 0 && std::size_t(row) < catalog.size())
-        return QString::fromUtf8(catalog[std::size_t(row)].resource);
+    bool builtIn = false;
+    const int index = m_list->item(row)->data(kCatalogIndexRole).toInt(&builtIn);
+    if (builtIn && index >= 0 && std::size_t(index) < catalog.size())
+        return QString::fromUtf8(catalog[std::size_t(index)].resource);
     return pathOfRow(row);
 }
 
 int UserTemplates::rowOfFile(const QString& file) const {
-    const auto catalog = TemplateCatalog();
-    for (std::size_t row = 0; row < catalog.size(); ++row)
-        if (file == QString::fromUtf8(catalog[row].resource)) return int(row);
-    return rowOfPath(file);
+    if (!m_list || file.isEmpty()) return -1;
+    for (int row = 0; row < m_list->count(); ++row)
+        if (fileOfRow(row) == file) return row;
+    return -1;
 }
 
 int UserTemplates::rowOfPath(const QString& path) const {
     if (!m_list || path.isEmpty()) return -1;
-    for (int row = m_builtInRows; row < m_list->count(); ++row)
+    for (int row = 0; row < m_list->count(); ++row)
         if (m_list->item(row)->data(kPathRole).toString() == path) return row;
     return -1;
+}
+
+bool UserTemplates::namesInOrder(const QString& first, const QString& second) {
+    const NameOrder* names = order();
+    if (!names) return first < second;
+    const QByteArray a = first.toUtf8();
+    const QByteArray b = second.toUtf8();
+    return names->less({a.constData(), std::size_t(a.size())},
+                       {b.constData(), std::size_t(b.size())});
+}
+
+void UserTemplates::noteRenamed(const QString& from, const QString& to) {
+    emit fileRenamed(from, to);
 }
 
 int UserTemplates::insertFile(const QString& path) {
@@ -165,25 +189,26 @@ int UserTemplates::insertFile(const QString& path) {
     m_broken.remove(path);
     // Named as a scan would name it among the rows there are; the others follow at the next scan.
     std::vector<TemplateFile> files;
-    for (int row = m_builtInRows; row < m_list->count(); ++row)
-        files.push_back({{}, pathOfRow(row)});
+    for (int row = 0; row < m_list->count(); ++row)
+        if (const QString other = pathOfRow(row); !other.isEmpty()) files.push_back({{}, other});
     files.push_back({{}, path});
     ListTemplateNames(files);
     const TemplateFile file = files.back();
-    const QByteArray name = file.name.toUtf8();
-    const NameOrder* names = order();
-    int row = m_builtInRows;
-    while (row < m_list->count()) {
-        const QByteArray other = m_list->item(row)->text().toUtf8();
-        const bool before = names ? names->less({name.constData(), std::size_t(name.size())},
-                                                {other.constData(), std::size_t(other.size())})
-                                  : file.name < m_list->item(row)->text();
-        if (before) break;
-        ++row;
+    // Among the user rows that are in their places by name, not moved up front; the list's order
+    // puts it right after the rows changed anyway.
+    int row = m_list->count();
+    for (int other = 0; other < m_list->count(); ++other) {
+        if (pathOfRow(other).isEmpty() || IsMovedUpFront(m_list->item(other))) continue;
+        if (namesInOrder(file.name, m_list->item(other)->text())) {
+            row = other;
+            break;
+        }
     }
     m_list->insertItem(row, makeItem(file));
+    // The rows may be reordered by whoever hears of the change: give the row as it is then.
+    const QPersistentModelIndex inserted(m_list->model()->index(row, 0));
     emit rowsChanged();
-    return row;
+    return inserted.isValid() ? inserted.row() : -1;
 }
 
 void UserTemplates::removeFile(const QString& path) {

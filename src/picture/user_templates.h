@@ -22,9 +22,10 @@ class QWidget;
 namespace qc {
 
 // The user's own templates: the pictures of a folder, listed in the template list after the
-// built-in rows. The folder is read off the window's thread once the window has first painted, so
-// start-up never waits for it, and read again whenever something in it changes. A user row keeps
-// its file's path; the built-in rows stay as they are.
+// built-in rows (unless moved up front as favourites or recent templates: every row is found
+// by what it stands for, see template_rows.h). The folder is read off the window's thread once the
+// window has first painted, so start-up never waits for it, and read again whenever something in it
+// changes. A user row keeps its file's path; the built-in rows stay as they are.
 class UserTemplates : public QObject {
     Q_OBJECT
   public:
@@ -51,6 +52,10 @@ class UserTemplates : public QObject {
     int rowOfPath(const QString& path) const;
     // The row of fileOfRow's answer, −1 when no row has it any more.
     int rowOfFile(const QString& file) const;
+    // Whether a user template named `first` is listed before one named `second`.
+    bool namesInOrder(const QString& first, const QString& second);
+    // A user template's file was renamed: says so to whoever keeps it by its path.
+    void noteRenamed(const QString& from, const QString& to);
 
     // A file just written or renamed takes its place at once, before the folder watch reports
     // it; gives its row.
@@ -67,6 +72,7 @@ class UserTemplates : public QObject {
   signals:
     // The user rows were read again or changed.
     void rowsChanged();
+    void fileRenamed(const QString& from, const QString& to);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

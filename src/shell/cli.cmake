@@ -9,11 +9,12 @@ target_link_libraries(quipcanvas_cli_usage PUBLIC project_options)
 # (header-only), never the shell's widgets.
 add_library(quipcanvas_cli_render STATIC
     cli_edge_caption.cpp
+    cli_gif_options.cpp
     cli_meme.cpp
     cli_render.cpp
     cli_render_gif.cpp
 )
-qc_layer_headers(quipcanvas_cli_render cli_render.h cli_render_gif.h cli_edge_caption.h cli_meme.h
+qc_layer_headers(quipcanvas_cli_render cli_render.h cli_render_gif.h cli_edge_caption.h cli_gif_options.h cli_meme.h
     font_faces.h window_definition.h window_start.h)
 target_link_libraries(quipcanvas_cli_render
     PUBLIC quipcanvas_cli_usage quipcanvas_meme quipcanvas_base

@@ -10,11 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "base/file_names.h"
 #include "base/file_reading.h"
 #include "base/save_file.h"
-#include "export/bmp_snapshot.h"
-#include "export/png_writer.h"
+#include "export/output_formats.h"
+#include "picture/formats/animation_length.h"
 #include "picture/formats/picture_decoder.h"
 #include "picture/formats/picture_kind.h"
 #include "shell/cli_render.h"
@@ -22,8 +21,6 @@
 
 namespace qc {
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
 
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
@@ -49,25 +46,6 @@ int Failure(const std::string& file, const std::string& reason) {
     return kExitFailed;
 }
 
-Bytes EncodePam(const Bitmap& image) {
-    const std::string header = "P7\nWIDTH " + std::to_string(image.width()) + "\nHEIGHT " +
-                               std::to_string(image.height()) +
-                               "\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n";
-    Bytes out(header.begin(), header.end());
-    out.reserve(out.size() + image.byteCount());
-    // Pictures without alpha may carry anything in the top byte; they are opaque.
-    const std::uint32_t opaque = image.hasAlpha() ? 0 : 0xFF000000u;
-    for (int y = 0; y < image.height(); ++y) {
-        const std::uint32_t* row = image.row(y);
-        for (int x = 0; x < image.width(); ++x) {
-            const std::uint32_t p = row[x] | opaque;
-            out.insert(out.end(), {std::uint8_t(p >> 16), std::uint8_t(p >> 8), std::uint8_t(p),
-                                   std::uint8_t(p >> 24)});
-        }
-    }
-    return out;
-}
-
 int RunInfo(const std::string& file) {
     auto bytes = ReadWholeFile(file);
     if (!bytes) return Failure(file, bytes.error());
@@ -76,27 +54,27 @@ int RunInfo(const std::string& file) {
     auto bitmap = RenderForMeasuring(bytes.value());
     if (!bitmap) return Failure(file, bitmap.error());
     std::printf("%s %d %d\n", PictureKindName(kind), bitmap->width(), bitmap->height());
+    // Animations say how long they are on lines of their own, so the first line stays the
+    // same for every picture.
+    if (const auto length = MeasureAnimation(bytes.value()))
+        std::printf("frames %d\nduration %lld ms\n", length->frames,
+                    static_cast<long long>(length->durationMs));
     return kExitOk;
 }
 
 int RunDecode(const std::string& file, const std::string& out) {
-    const bool png = HasExtension(out, ".png");
-    if (!png && !HasExtension(out, ".pam"))
-        return UsageError("decode: OUT must end in .png or .pam", FindCliCommand("decode"));
+    const OutputFormatRow* format = OutputFormatForName(out, kDecodeOutput);
+    if (!format)
+        return UsageError("decode: OUT must end in " + OutputExtensionsText(kDecodeOutput),
+                          FindCliCommand("decode"));
     auto bytes = ReadWholeFile(file);
     if (!bytes) return Failure(file, bytes.error());
     auto picture = DecodePicture(bytes.value());
     if (!picture) return Failure(file, picture.error());
     const Bitmap& image = picture->image;
-    Bytes encoded;
-    if (png) {
-        auto encodedPng = EncodePng(ViewOf(image), image.hasAlpha());
-        if (!encodedPng) return Failure(out, encodedPng.error());
-        encoded = std::move(encodedPng.value());
-    } else {
-        encoded = EncodePam(image);
-    }
-    auto written = ReplaceFileAtomically(out, encoded);
+    auto encoded = format->writeStill(ViewOf(image), image.hasAlpha(), format->defaultQuality);
+    if (!encoded) return Failure(out, encoded.error());
+    auto written = ReplaceFileAtomically(out, *encoded);
     if (!written) return Failure(out, written.error());
     return kExitOk;
 }

@@ -11,12 +11,9 @@
 #include <string_view>
 
 #include "base/control_geometry.h"
-#include "base/file_names.h"
 #include "base/file_reading.h"
 #include "base/save_file.h"
-#include "export/bmp_snapshot.h"
-#include "export/desktop_save.h"
-#include "export/png_writer.h"
+#include "export/output_formats.h"
 #include "export/snapshot.h"
 #include "picture/formats/gif_frame_stream.h"
 #include "picture/formats/picture_decoder.h"
@@ -84,11 +81,9 @@ int Failure(const std::string& reason) {
 }
 
 Result<std::vector<std::uint8_t>> Encode(const Bitmap& pixels, const std::string& output) {
-    if (HasExtension(output, ".jpg")) return SavedJpeg(pixels);
-    if (HasExtension(output, ".png")) return EncodePng(ViewOf(pixels), false);
-    auto bmp = EncodePictureSnapshot(pixels);
-    if (bmp.empty()) return Fail("the picture is too large for a BMP file");
-    return bmp;
+    const OutputFormatRow* format = OutputFormatForName(output, kRenderOutput);
+    if (!format) return Fail("no format is named by " + output);
+    return format->writeStill(ViewOf(pixels), false, format->defaultQuality);
 }
 
 // The picture file, read and decoded once before anything is drawn, so its failure is told
@@ -161,11 +156,14 @@ Result<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args) {
             "--template", "--picture", "--caption",       "--top", "--bottom",
             "--color",    "--size",    "--font",          "--box", "--at",
             "--zoom",     "--outline", "--outline-width", "-o"};
-        if (std::find(std::begin(kTaking), std::end(kTaking), option) == std::end(kTaking))
+        if (std::find(std::begin(kTaking), std::end(kTaking), option) == std::end(kTaking) &&
+            !IsGifOption(option))
             return Fail("unknown option '" + option + "'");
         if (i + 1 >= args.size()) return Bad(option, "needs a value");
         const std::string& value = args[++i];
-        if (option == "--template") {
+        if (IsGifOption(option)) {
+            QC_TRY(ParseGifOption(option, value, o.gif));
+        } else if (option == "--template") {
             const auto n = WholeNumber(value);
             const int count = int(TemplateCatalog().size());
             if (!n || *n < 0 || *n >= count)
@@ -221,15 +219,17 @@ Result<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args) {
             if (!n || std::abs(*n) > kMaxZoomSteps) return Bad(option, "must be -100..100 steps");
             o.zoomSteps = *n;
         } else {
-            if (!HasExtension(value, ".jpg") && !HasExtension(value, ".png") &&
-                !HasExtension(value, ".bmp") && !HasExtension(value, ".gif"))
-                return Bad(option, "must end in .jpg, .png, .bmp or .gif");
+            if (!OutputFormatForName(value, kRenderOutput))
+                return Bad(option, "must end in " + OutputExtensionsText(kRenderOutput));
             o.output = value;
         }
     }
     if (o.templateIndex && o.picturePath)
         return Fail("--template and --picture exclude each other");
     if (o.output.empty()) return Fail("-o OUT is required");
+    const OutputFormatRow* out = OutputFormatForName(o.output, kRenderOutput);
+    if (o.gif.any() && (!out || out->format != OutputFormat::Gif))
+        return Fail("--quality, --max-bytes, --max-side and --fps need an OUT ending in .gif");
     return o;
 }
 
@@ -274,8 +274,8 @@ int RunRender(int argc, char** argv) {
 
     auto meme = RenderMemeOf(*options, picture ? &*picture : nullptr);
     if (!meme) return Failure(meme.error());
-    if (HasExtension(options->output, ".gif"))
-        return RenderGif(*meme, options->output, stream ? &*stream : nullptr);
+    if (RendersAnimation(*options))
+        return RenderGif(*meme, *options, stream ? &*stream : nullptr);
 
     auto pixels = CaptureMemePixels(*meme);
     if (!pixels) return Failure(pixels.error());

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/result.h"
+#include "shell/cli_gif_options.h"
 
 namespace qc {
 
@@ -45,7 +46,8 @@ struct RenderOptions {
     CaptionLook shared;  // options not owned by a --caption: every caption's
     int zoomSteps = 0;   // positive zooms in, negative out
     std::string output;
-    bool help = false;  // --help: print the usage and draw nothing
+    GifRenderSettings gif;  // only with an output ending in .gif
+    bool help = false;      // --help: print the usage and draw nothing
 };
 
 // The options after the word "render"; the error is a one-line reason.

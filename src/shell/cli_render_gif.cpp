@@ -1,13 +1,21 @@
 #include "shell/cli_render_gif.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "base/file_reading.h"
 #include "base/save_file.h"
 #include "export/caption_frame.h"
 #include "export/meme_gif.h"
+#include "export/meme_webp.h"
+#include "export/output_formats.h"
+#include "export/webp_anim_writer.h"
 #include "picture/formats/gif_animation.h"
 #include "picture/formats/gif_frame_stream.h"
 #include "picture/formats/picture_kind.h"
@@ -35,10 +43,11 @@ bool IsGifFile(const std::string& path) {
 // GIF is written.
 // `whole` tells after the last frame whether every frame was had.
 Result<void> WriteGif(const std::string& output, const MemeLayers& layers, int loopCount,
-                      const NextMemeFrame& next, const std::function<Result<void>()>& whole) {
+                      const NextMemeFrame& next, const std::function<Result<void>()>& whole,
+                      const EncodeTrial& settings) {
     auto file = AtomicFileWriter::CreateReplacing(output);
     QC_TRY(file);
-    if (auto written = EncodeMemeGifToFile(*file, layers, loopCount, next); !written)
+    if (auto written = EncodeMemeGifToFile(*file, layers, loopCount, next, {}, settings); !written)
         return written;
     QC_TRY(whole());
     auto committed = file->commit(true);
@@ -46,12 +55,94 @@ Result<void> WriteGif(const std::string& output, const MemeLayers& layers, int l
     return {};
 }
 
+bool SameTrial(const EncodeTrial& a, const EncodeTrial& b) {
+    return a.quality == b.quality && a.fpsCap == b.fpsCap && a.scale == b.scale;
+}
+
+// Encodes with the settings FitToSize picks for `maxBytes` and writes the chosen encode, kept
+// from the search rather than made again. Only encodes within the limit are kept, so memory
+// stays bounded by it.
+Result<FitOutcome> WriteFittedGif(const std::string& output, std::int64_t maxBytes,
+                                  const EncodeTrial& start, const MemeLayers& layers, int loopCount,
+                                  const std::function<Result<NextMemeFrame>()>& restart,
+                                  const std::function<Result<void>()>& whole) {
+    std::vector<std::pair<EncodeTrial, std::vector<std::uint8_t>>> fitting;
+    const TrialEncode encode = [&](const EncodeTrial& trial) -> Result<std::int64_t> {
+        auto next = restart();
+        QC_TRY(next);
+        std::vector<std::uint8_t> bytes;
+        std::int64_t total = 0;
+        const ByteSink sink = [&](std::span<const std::uint8_t> data) {
+            total += std::int64_t(data.size());
+            if (total <= maxBytes) bytes.insert(bytes.end(), data.begin(), data.end());
+            return true;
+        };
+        QC_TRY(EncodeMemeGif(layers, loopCount, *next, sink, {}, trial));
+        QC_TRY(whole());
+        if (total <= maxBytes) fitting.emplace_back(trial, std::move(bytes));
+        return total;
+    };
+    auto fit = FitToSize(maxBytes, start, encode);
+    QC_TRY(fit);
+    const auto chosen = std::find_if(fitting.begin(), fitting.end(), [&](const auto& kept) {
+        return SameTrial(kept.first, fit->chosen);
+    });
+    if (chosen == fitting.end()) return Fail("the chosen encode was not kept");
+    auto file = AtomicFileWriter::CreateReplacing(output);
+    QC_TRY(file);
+    QC_TRY(file->write(chosen->second));
+    QC_TRY(file->commit(true));
+    return fit;
+}
+
+// The animated WebP is assembled in memory (libwebp writes it whole at the end) and takes its
+// name once every frame was had.
+Result<void> WriteWebp(const std::string& output, const MemeLayers& layers, int loopCount,
+                       const NextMemeFrame& next, const std::function<Result<void>()>& whole) {
+    auto file = AtomicFileWriter::CreateReplacing(output);
+    QC_TRY(file);
+    EncodeTrial trial;
+    trial.quality = kDefaultWebpQuality;
+    auto webp = EncodeMemeWebp(layers, loopCount, next, trial);
+    QC_TRY(webp);
+    QC_TRY(whole());
+    QC_TRY(file->write(*webp));
+    auto committed = file->commit(true);
+    QC_TRY(committed);
+    return {};
+}
+
+OutputFormat OutputOf(const RenderOptions& options) {
+    const OutputFormatRow* row = OutputFormatForName(options.output, kRenderOutput);
+    return row ? row->format : OutputFormat::Png;
+}
+
+// Whether the picture file holds more than one frame, from as little of it as tells: a GIF's
+// second frame, a WebP's animation flag.
+bool PictureAnimates(const std::string& path) {
+    auto head = ReadFileHead(path, 21);
+    if (!head || head->size() < 8) return false;
+    if (DetectPictureKind(*head) == PictureKind::Gif) {
+        auto stream = GifFrameStream::FromFile(path, 0);
+        return stream && stream->next() && stream->hasNext();
+    }
+    const std::vector<std::uint8_t>& b = *head;
+    return DetectPictureKind(b) == PictureKind::Webp && b.size() >= 21 && b[12] == 'V' &&
+           b[13] == 'P' && b[14] == '8' && b[15] == 'X' && (b[20] & 0x02) != 0;
+}
+
 }  // namespace
 
 bool StreamsGifPicture(const RenderOptions& options) {
-    const std::string& out = options.output;
-    return options.picturePath && out.size() > 4 && out.compare(out.size() - 4, 4, ".gif") == 0 &&
+    const OutputFormat out = OutputOf(options);
+    return options.picturePath && (out == OutputFormat::Gif || out == OutputFormat::WebP) &&
            IsGifFile(*options.picturePath);
+}
+
+bool RendersAnimation(const RenderOptions& options) {
+    const OutputFormat out = OutputOf(options);
+    return out == OutputFormat::Gif || (out == OutputFormat::WebP && options.picturePath &&
+                                        PictureAnimates(*options.picturePath));
 }
 
 Result<GifFrameStream> OpenGifPicture(const std::string& path) {
@@ -61,33 +152,67 @@ Result<GifFrameStream> OpenGifPicture(const std::string& path) {
     return stream;
 }
 
-int RenderGif(const Meme& meme, const std::string& output, GifFrameStream* stream) {
+int RenderGif(const Meme& meme, const RenderOptions& options, GifFrameStream* stream) {
     auto layers = MemeLayersOf(meme);
     if (!layers) return Failure(layers.error());
-    NextMemeFrame next;
     std::optional<GifCanvas> canvas;
+    std::optional<QImage> still;
     int loop = -1;
     const auto& animation = meme.picture.picture.animation;
+    const std::uint32_t background = meme.background.rgb() & 0xFFFFFF;
     if (stream) {
-        next = FramesOf(*stream);
         loop = stream->loopCount();
     } else if (animation) {
-        // An animated WebP: its frames are already decoded, played as the box plays them.
-        auto created = GifCanvas::Create(animation, meme.background.rgb() & 0xFFFFFF);
-        if (!created) return Failure(created.error());
-        canvas.emplace(std::move(created.value()));
-        next = FramesOf(*canvas);
         loop = animation->loopCount();
     } else {
-        auto still = PaintPictureAlone(meme);
-        if (!still) return Failure(still.error());
-        next = OnlyFrame(std::move(still.value()));
+        auto painted = PaintPictureAlone(meme);
+        if (!painted) return Failure(painted.error());
+        still = std::move(painted.value());
     }
+    // The frames from the first, once per encode: a fit to a size encodes more than once.
+    int passes = 0;
+    const auto restart = [&]() -> Result<NextMemeFrame> {
+        if (stream) {
+            if (passes++ > 0) {
+                auto again = OpenGifPicture(*options.picturePath);
+                QC_TRY(again);
+                *stream = std::move(again.value());
+            }
+            return FramesOf(*stream);
+        }
+        if (animation) {
+            // An animated WebP: its frames are already decoded, played as the window plays them.
+            auto created = GifCanvas::Create(animation, background);
+            if (!created) return created.failure();
+            canvas.emplace(std::move(created.value()));
+            return FramesOf(*canvas);
+        }
+        return OnlyFrame(*still);
+    };
     const auto whole = [&]() -> Result<void> {
         return stream ? CheckStreamedWhole(*stream) : Result<void>();
     };
-    if (auto written = WriteGif(output, *layers, loop, next, whole); !written)
-        return Failure(output + ": " + written.error());
+    const EncodeTrial start = options.gif.start(layers->box.width(), layers->box.height());
+    const bool webp = OutputOf(options) == OutputFormat::WebP;
+    if (options.gif.maxBytes && !webp) {
+        auto fitted = WriteFittedGif(options.output, *options.gif.maxBytes, start, *layers, loop,
+                                     restart, whole);
+        if (!fitted) return Failure(options.output + ": " + fitted.error());
+        std::printf(
+            "%s: %lld bytes, quality %d, %s, scale %.2f (%d encodes)\n", options.output.c_str(),
+            static_cast<long long>(fitted->bytes), fitted->chosen.quality,
+            fitted->chosen.fpsCap > 0
+                ? ("at most " + std::to_string(std::lround(fitted->chosen.fpsCap)) + " fps").c_str()
+                : "every frame",
+            fitted->chosen.scale, fitted->encodes);
+        return kExitOk;
+    }
+    auto next = restart();
+    if (!next) return Failure(next.error());
+    const auto written = webp ? WriteWebp(options.output, *layers, loop, *next, whole)
+                              : WriteGif(options.output, *layers, loop, *next, whole, start);
+    if (!written)
+        return Failure(options.output + ": " + written.error());
     return kExitOk;
 }
 

@@ -10,17 +10,20 @@ namespace qc {
 
 class GifFrameStream;
 
-// Whether `render` reads this picture as a stream of frames: an output ending in .gif and a
-// picture file that is a GIF.
+// Whether `render` reads this picture as a stream of frames: an animated output (.gif, .webp)
+// and a picture file that is a GIF.
 bool StreamsGifPicture(const RenderOptions& options);
+// Whether `render` writes an animation: always for .gif, for .webp when the picture animates
+// (a still picture stays a still WebP).
+bool RendersAnimation(const RenderOptions& options);
 // A GIF picture opened as a stream, its first frame drawn: the header and that frame checked
 // without reading the rest.
 Result<GifFrameStream> OpenGifPicture(const std::string& path);
 
-// `render -o OUT.gif`: with an animated GIF picture (`stream`) every frame, stretched to the box
-// and captioned as the window shows it, with the file's delays and repeat count; an animated
-// WebP the same from its decoded frames; otherwise one frame of the meme. Returns the process
-// exit code.
-int RenderGif(const Meme& meme, const std::string& output, GifFrameStream* stream);
+// `render -o OUT.gif` (or an animated OUT.webp): with an animated GIF picture (`stream`) every
+// frame, stretched to the box and captioned as the window shows it, with the file's delays and
+// repeat count; an animated WebP the same from its decoded frames; otherwise one frame of the
+// meme. With --max-bytes the GIF is fitted to the size. Returns the process exit code.
+int RenderGif(const Meme& meme, const RenderOptions& options, GifFrameStream* stream);
 
 }  // namespace qc

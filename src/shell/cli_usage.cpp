@@ -22,7 +22,7 @@ constexpr std::array<std::string_view, 2> kDecodeExamples = {
     "quipcanvas-cli decode icon.ico icon.pam",
 };
 
-constexpr std::array<CliOption, 17> kRenderOptions = {{
+constexpr std::array<CliOption, 21> kRenderOptions = {{
     {"--template N", "Shows template N (0..37, in the order of the template list)."},
     {"--picture FILE",
      "Shows the picture in FILE at its own size, as dropping the file on the picture area "
@@ -63,11 +63,22 @@ constexpr std::array<CliOption, 17> kRenderOptions = {{
     {"-o OUT",
      "The file to write: a PNG when OUT ends in .png, a JPEG as 保存到桌面 saves when it ends "
      "in .jpg, a BMP when it ends in .bmp, a GIF when it ends in .gif (animated when the "
-     "picture is). Required."},
+     "picture is), a WebP when it ends in .webp (animated when the picture is). Required."},
+    {"--quality N",
+     "For a GIF: 1..100, how close its colours stay to the picture's (85 unless given; 100 "
+     "keeps every colour the palette holds exactly, lower gives smaller files)."},
+    {"--max-bytes N",
+     "For a GIF: the largest file to write, in bytes (or with k or M: 900k, 2M). Quality, then "
+     "the frame rate, then the size are lowered until it fits; prints what was chosen. Fails "
+     "and writes nothing when even the smallest try is larger."},
+    {"--max-side N", "For a GIF: scales it down so that its longer side is at most N pixels."},
+    {"--fps N",
+     "For a GIF: at most N frames a second; frames in between are left out and their time "
+     "goes to the frame before, so the animation lasts as long."},
     {"--help, -h", "Prints this usage and exits."},
 }};
 
-constexpr std::array<std::string_view, 7> kRenderExamples = {
+constexpr std::array<std::string_view, 8> kRenderExamples = {
     "quipcanvas-cli render --template 27 --caption 测试 -o out.png",
     "quipcanvas-cli render --picture photo.jpg --caption 你好 --color '#ff0000' -o meme.jpg",
     "quipcanvas-cli render --template 0 --zoom -3 --caption '' -o small.bmp",
@@ -75,6 +86,7 @@ constexpr std::array<std::string_view, 7> kRenderExamples = {
     "--shadow -o outlined.png",
     "quipcanvas-cli render --template 3 --top 上面 --bottom 下面 -o classic.png",
     "quipcanvas-cli render --picture cat.gif --caption 测试 -o captioned.gif",
+    "quipcanvas-cli render --picture cat.gif --caption 测试 --max-bytes 1000000 -o wechat.gif",
     "quipcanvas-cli render --template 27 --size 30 --caption 左边 --color '#ff0000' --at 0,340 "
     "--box 200x60 --caption 右边 --color '#0000ff' --at 200,340 --box 200x60 -o two.png",
 };
@@ -82,7 +94,8 @@ constexpr std::array<std::string_view, 7> kRenderExamples = {
 constexpr std::array<CliCommand, 3> kCommands = {{
     {"info", "FILE",
      "Prints the picture's kind (jpeg png bmp gif icon cursor pcx webp avif heic), width and "
-     "height: KIND WIDTH HEIGHT",
+     "height: KIND WIDTH HEIGHT; an animated GIF or WebP adds two lines, frames N and "
+     "duration MS ms (one pass, each frame as long as the window shows it)",
      kHelpOnly, kInfoExamples},
     {"decode", "FILE OUT",
      "Writes the picture at its own size to OUT: PNG when OUT ends in .png, PAM (RGB_ALPHA, "
@@ -92,9 +105,10 @@ constexpr std::array<CliCommand, 3> kCommands = {{
      "[--template N | --picture FILE] [--caption TEXT | --top TEXT | --bottom TEXT]... "
      "[--color '#RRGGBB'] [--size POINTS] [--bold|--no-bold] [--font FACE] "
      "[--outline '#RRGGBB'] [--outline-width N] [--shadow] [--box WxH] [--at X,Y] [--zoom N] "
-     "-o OUT",
+     "[--quality N] [--max-bytes N] [--max-side N] [--fps N] -o OUT",
      "Draws a template or picture file with its captions as the window shows them, to OUT "
-     "(.jpg, .png, .bmp or .gif; an animated picture gives an animated GIF). Captions stack in "
+     "(.jpg, .png, .bmp, .gif or .webp; an animated picture gives an animated GIF or WebP). "
+     "Captions stack in "
      "the order given. The styling options after a --caption style that caption alone; the "
      "others style every caption.",
      kRenderOptions, kRenderExamples},

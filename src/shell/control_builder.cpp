@@ -16,6 +16,8 @@
 #include "picture/list_box.h"
 #include "picture/picture_box.h"
 #include "picture/template_catalog.h"
+#include "picture/template_rows.h"
+#include "shell/accessible_names.h"
 #include "shell/group_box.h"
 #include "shell/picture_area.h"
 #include "shell/window_definition.h"
@@ -91,9 +93,11 @@ ListBox* MakeTemplateList(QWidget* parent) {
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setUniformItemSizes(true);
     const int rowHeight = list->fontMetrics().height() + 5;
+    int index = 0;
     for (const TemplateEntry& entry : TemplateCatalog()) {
         auto* item = new QListWidgetItem(QString::fromUtf8(entry.itemText), list);
         item->setSizeHint(QSize(0, rowHeight));
+        item->setData(kCatalogIndexRole, index++);
     }
     return list;
 }
@@ -179,6 +183,7 @@ void BuildControls(QWidget* window, WindowParts& parts) {
     // The picture shows only inside the picture area's frame; so do the captions, as they are
     // wired.
     new PictureAreaClip(parts.picture.box, parts.pictureGroup);
+    NameControlsForScreenReaders(*window);
 }
 
 }  // namespace qc

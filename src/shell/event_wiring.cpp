@@ -26,6 +26,7 @@
 #include "picture/picture_offer.h"
 #include "picture/picture_view.h"
 #include "picture/picture_wheel.h"
+#include "picture/screenshot.h"
 #include "shell/caption_keys.h"
 #include "shell/group_box.h"
 #include "shell/meme_history.h"
@@ -171,6 +172,9 @@ void WireEvents(WindowParts& ui) {
     });
     On(p.menu, &PictureMenu::openRequested, AsUndoStep(p, OnOpenPicture, h));
     On(p.menu, &PictureMenu::pasteRequested, AsUndoStep(p, OnPastePicture, h));
+    // The screen's rectangle comes later, once the user has dragged it; it is a step as a paste is.
+    On(p.menu, &PictureMenu::screenshotRequested,
+       [&p, &h] { OnScreenshotRequested(p, [&h] { h.record(); }); });
     On(p.menu, &PictureMenu::fitRequested, AsUndoStep(p, OnFitPictureToArea, h));
     On(p.menu, &PictureMenu::originalSizeRequested, AsUndoStep(p, OnShowOriginalSize, h));
     On(p.menu, &PictureMenu::aboutToShow, [&p] { OnPictureMenuShown(p); });

@@ -10,7 +10,9 @@
 #include <QPushButton>
 #include <QShortcut>
 
+#include "export/export_dialog.h"
 #include "export/export_job.h"
+#include "export/meme_drag.h"
 #include "export/save_as.h"
 #include "picture/picture_menu.h"
 #include "shell/meme_history.h"
@@ -20,6 +22,8 @@ namespace qc {
 namespace {
 
 const QKeySequence kSaveAsKey(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
+const QKeySequence kExportKey(Qt::CTRL | Qt::Key_E);
+const QKeySequence kCopyWithChoicesKey(Qt::CTRL | Qt::SHIFT | Qt::Key_C);
 
 // The meme as the export starts is the one kept once it worked: typing during a long GIF
 // encode is not in the file.
@@ -95,6 +99,14 @@ void SaveMemeAs(WindowParts& ui, ExportDone done) {
     if (!busy) NoteRunningSave(ui, std::move(saving));
 }
 
+void ExportMeme(WindowParts& ui) {
+    OpenExportDialog(ui.exports, KeepWhenDone(ui, {}));
+}
+
+void CopyMemeWithChoices(WindowParts& ui) {
+    CopyWithExportChoices(ui.exports, KeepWhenDone(ui, {}));
+}
+
 void WireExports(WindowParts& ui, QWidget& window) {
     ui.exports.window = &window;
     QObject::connect(ui.exports.copyButton, &QPushButton::clicked, ui.exports.copyButton,
@@ -109,6 +121,7 @@ void WireExports(WindowParts& ui, QWidget& window) {
     key(QKeySequence(Qt::CTRL | Qt::Key_S), [&ui] { SaveMeme(ui); });
     key(kSaveAsKey, [&ui] { SaveMemeAs(ui); });
     new CopyKeyYield(window);
+    new MemeDragOut(ui.exports, ui.picture.box, &window);
 
     QMenu* menu = ui.picture.menu->menu();
     menu->addSeparator();
@@ -117,6 +130,13 @@ void WireExports(WindowParts& ui, QWidget& window) {
     saveAs->setShortcut(kSaveAsKey);
     saveAs->setShortcutContext(Qt::WidgetShortcut);
     QObject::connect(saveAs, &QAction::triggered, &window, [&ui] { SaveMemeAs(ui); });
+
+    key(kExportKey, [&ui] { ExportMeme(ui); });
+    key(kCopyWithChoicesKey, [&ui] { CopyMemeWithChoices(ui); });
+    QAction* exportAction = menu->addAction(QStringLiteral("导出…"));
+    exportAction->setShortcut(kExportKey);
+    exportAction->setShortcutContext(Qt::WidgetShortcut);
+    QObject::connect(exportAction, &QAction::triggered, &window, [&ui] { ExportMeme(ui); });
 }
 
 }  // namespace qc

@@ -19,5 +19,8 @@ void WireExports(WindowParts& ui, QWidget& window);
 void CopyMeme(WindowParts& ui, ExportDone done = {});
 void SaveMeme(WindowParts& ui, ExportDone done = {});
 void SaveMemeAs(WindowParts& ui, ExportDone done = {});
+// 导出… (Ctrl+E) and Ctrl+Shift+C, which copies with the dialog's choices.
+void ExportMeme(WindowParts& ui);
+void CopyMemeWithChoices(WindowParts& ui);
 
 }  // namespace qc

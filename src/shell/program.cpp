@@ -11,6 +11,7 @@
 
 #include "export/desktop_folder.h"
 #include "export/stale_files.h"
+#include "settings/settings_store.h"
 #include "shell/command_line_file.h"
 #include "shell/fatal_error.h"
 #include "shell/fixed_look.h"
@@ -19,6 +20,7 @@
 #include "shell/meme_history.h"
 #include "shell/program_state.h"
 #include "shell/qt_translations.h"
+#include "shell/settings_wiring.h"
 
 namespace qc {
 namespace {
@@ -29,9 +31,10 @@ bool HasDisplay() {
 }
 
 // The window until it closes; gives the event loop's exit code.
-int RunWindow(ProgramState& state, const QStringList& files,
+int RunWindow(ProgramState& state, SettingsStore& settings, const QStringList& files,
               const std::function<void(QWidget&)>& beforeShow) {
     MainWindow window(state);
+    AttachSettings(window.parts(), settings);
     QIcon icon;
     for (int size : {16, 32, 48, 128})
         icon.addFile(QStringLiteral(":/icon/quipcanvas-%1.png").arg(size), QSize(size, size));
@@ -69,9 +72,11 @@ int RunProgram(int argc, char** argv, const std::function<void(QWidget&)>& befor
 
     // On the heap: GCC 12 mistakes the record's string for uninitialised across the catch below.
     const auto state = std::make_unique<ProgramState>();
+    // A damaged settings file is set aside, never a reason not to start.
+    const auto settings = SettingsStore::Open(SettingsStore::DefaultPath());
     int code = 0;
     try {
-        code = RunWindow(*state, files, beforeShow);
+        code = RunWindow(*state, *settings, files, beforeShow);
     } catch (const std::bad_alloc&) {
         ShowFatalError(AllocationFailureMessage(LastFailedAllocationSize()));
         code = -1;

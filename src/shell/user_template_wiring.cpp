@@ -10,6 +10,8 @@
 #include "picture/picture_menu.h"
 #include "picture/template_list_filter.h"
 #include "picture/template_list_menu.h"
+#include "picture/template_list_order.h"
+#include "picture/template_row_look.h"
 #include "picture/template_thumbnail_tip.h"
 #include "picture/user_template_commands.h"
 #include "picture/user_templates.h"
@@ -22,7 +24,14 @@ void AttachUserTemplates(PictureControls& ui) {
     ui.userTemplates = templates;
     ui.templateFilter = new TemplateListFilter(ui.templateList);
     new TemplateThumbnailTip(ui.templateList, templates);
-    auto* rowMenu = new TemplateListMenu(ui.templateList, templates);
+    auto* order = new TemplateListOrder(ui.templateList, templates);
+    ui.templateOrder = order;
+    ui.templateList->setItemDelegate(new TemplateRowLook(ui.templateList));
+    auto* rowMenu = new TemplateListMenu(ui.templateList, templates, order);
+    // Wired after the list's own handler, so the row picked is the one shown by now.
+    QObject::connect(ui.templateList, &ListBox::itemSelectedEvent, order, [c, order] {
+        if (c->templateList->shownRow() >= 0) order->notePicked(c->templateList->shownRow());
+    });
 
     QMenu* pictureMenu = ui.menu->menu();
     pictureMenu->addSeparator();

@@ -31,7 +31,12 @@ start_app() {
     mkdir -p "$WORK/home"
     HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" "$QC_APP" "$@" &
     APP_PID=$!
-    wait_for 15 xdotool search --onlyvisible --name '^Quipcanvas$' || fail "no window appeared"
+    if ! wait_for 15 xdotool search --onlyvisible --name '^Quipcanvas$'; then
+        kill -0 "$APP_PID" 2>/dev/null || echo "the program ended before its window appeared" >&2
+        xdotool getdisplaygeometry >/dev/null 2>&1 || echo "the X server $DISPLAY no longer answers" >&2
+        [ -n "${QC_XVFB_LOG:-}" ] && tail -n 5 "$QC_XVFB_LOG" >&2
+        fail "no window appeared"
+    fi
     WINDOW=$(xdotool search --onlyvisible --name '^Quipcanvas$' | head -n 1)
 }
 

@@ -19,20 +19,44 @@ stop_server() {
 }
 trap stop_server EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 200); do
-    [ -s "$dir/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.05
+# Starts a server and waits until it answers a client, not only until it names its display; a
+# server that names one and then cannot be reached is replaced, so a test never starts its program
+# on a display no one serves.
+start_server() {
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
+    xvfb_pid=$!
+    for _ in $(seq 200); do
+        [ -s "$dir/display" ] && break
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    [ -s "$dir/display" ] || return 1
+    export DISPLAY=":$(head -n 1 "$dir/display")"
+    for _ in $(seq 100); do
+        xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
+        kill -0 "$xvfb_pid" 2>/dev/null || return 1
+        sleep 0.05
+    done
+    return 1
+}
+unset XAUTHORITY
+export QC_XVFB_LOG="$dir/xvfb.log"
+started=
+for _ in 1 2 3; do
+    if start_server; then
+        started=1
+        break
+    fi
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=
+    : >"$dir/display"
 done
-if ! [ -s "$dir/display" ]; then
+if [ -z "$started" ]; then
     echo "the virtual X server did not start:" >&2
     tail -n 5 "$dir/xvfb.log" >&2 || true
     exit 1
 fi
-export DISPLAY=":$(head -n 1 "$dir/display")"
-unset XAUTHORITY
 set +e
 bash "$1"
 status=$?

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cmath>
@@ -14,6 +15,7 @@
 #include "caption/slider_bar.h"
 #include "caption/trans_label.h"
 #include "export/caption_frame.h"
+#include "export/gif_quality.h"
 #include "export/test_window.h"
 #include "external_tools.h"
 #include "base/qimage_view.h"
@@ -44,10 +46,15 @@ QByteArray ReadFile(const QString& path) {
 
 // A GIF made by ImageMagick with a global table, local tables, a transparent colour, disposal
 // 1, 2 and 3, different delays and a repeat count; ours must keep all of that, and each frame
-// (decoded by ImageMagick) must be what the box shows for it with the caption: exact where the
-// caption did not paint and the table had room, close everywhere.
-TEST(CliRenderGif, AnimatedGifKeepsFramesDelaysRepeatsAndColours) {
+// (decoded by ImageMagick) must be what the box shows for it with the caption: where the
+// caption did not paint and the table had room, exact at the top quality and within the
+// quality's error at the default one; close everywhere.
+class CliRenderGifQuality : public ::testing::TestWithParam<int> {};
+
+TEST_P(CliRenderGifQuality, AnimatedGifKeepsFramesDelaysRepeatsAndColours) {
     QC_REQUIRE_TOOLS("convert");
+    const int quality = GetParam();
+    const double budget = GifErrorBudget(quality);
     QTemporaryDir dir;
     const QString in = dir.filePath("in.gif"), out = dir.filePath("out.gif");
     const QString make =
@@ -59,9 +66,12 @@ TEST(CliRenderGif, AnimatedGifKeepsFramesDelaysRepeatsAndColours) {
         "\\( -delay 20 -size 100x70 gradient:white-black -colors 200 \\) -loop 2 " +
         in;
     ASSERT_EQ(std::system(make.toUtf8().constData()), 0);
-    ASSERT_EQ(RunCli({"--picture", in, "--caption", QStringLiteral("测试"), "--size", "16",
-                      "--color", "#FFFF00", "--box", "90x40", "--at", "5,20", "-o", out}),
-              0);
+    QStringList options = {"--picture", in,      "--caption", QStringLiteral("测试"),
+                           "--size",    "16",    "--color",   "#FFFF00",
+                           "--box",     "90x40", "--at",      "5,20",
+                           "-o",        out};
+    if (quality != kDefaultGifQuality) options << "--quality" << QString::number(quality);
+    ASSERT_EQ(RunCli(options), 0);
 
     // Frames, delays and repeats as another tool reads them.
     const QStringList delays = {"-format", "%T,"};
@@ -120,7 +130,12 @@ TEST(CliRenderGif, AnimatedGifKeepsFramesDelaysRepeatsAndColours) {
                     ++captioned;
                 } else {
                     ++untouched;
-                    exact += got == want;
+                    int d2 = 0;
+                    for (int s = 0; s < 24; s += 8) {
+                        const int d = int((got >> s) & 0xFF) - int((want >> s) & 0xFF);
+                        d2 += d * d;
+                    }
+                    exact += d2 <= budget * budget;
                 }
             }
         EXPECT_GT(captioned, 100) << "the caption must lie over the picture";
@@ -131,6 +146,9 @@ TEST(CliRenderGif, AnimatedGifKeepsFramesDelaysRepeatsAndColours) {
         EXPECT_GT(psnr, 30.0);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(TopAndDefault, CliRenderGifQuality,
+                         ::testing::Values(kMaxGifQuality, kDefaultGifQuality));
 
 TEST(CliRenderGif, StillPicturesGiveOneFrameAndFailuresWriteNothing) {
     QTemporaryDir dir;
@@ -152,6 +170,55 @@ TEST(CliRenderGif, StillPicturesGiveOneFrameAndFailuresWriteNothing) {
     EXPECT_EQ(RunCli({"--template", "1", "-o", dir.filePath("missing/x.gif")}), 1);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList({"note.gif", "still.gif"}));
+}
+
+int TotalDelay(const DecodedPicture& picture) {
+    int total = 0;
+    for (const GifFrame& f : picture.animation->frames()) total += f.delay;
+    return total;
+}
+
+// A byte limit gives a file within it that still plays as long; a frame-rate cap leaves frames
+// out and gives their time to the ones kept; a limit no setting reaches writes nothing.
+TEST(CliRenderGif, FitsAByteLimitAndCapsTheFrameRateKeepingTheDuration) {
+    QC_REQUIRE_TOOLS("convert");
+    QTemporaryDir dir;
+    const QString in = dir.filePath("in.gif");
+    QString make = "convert -delay 4";
+    for (int i = 0; i < 18; ++i)
+        make += QStringLiteral(" \\( -seed %1 -size 120x90 plasma:fractal \\)").arg(i + 1);
+    make += " -loop 0 " + in;
+    ASSERT_EQ(std::system(make.toUtf8().constData()), 0);
+    auto source = DecodePicture(test::Bytes(ReadFile(in)));
+    ASSERT_TRUE(source && source->animation);
+    const QStringList caption = {"--picture", in, "--caption", QStringLiteral("测试")};
+
+    const QString plain = dir.filePath("plain.gif");
+    ASSERT_EQ(RunCli(caption + QStringList{"-o", plain}), 0);
+    const qint64 full = QFileInfo(plain).size();
+    const QString fitted = dir.filePath("fitted.gif");
+    ASSERT_EQ(RunCli(caption + QStringList{"--max-bytes", QString::number(full / 3), "-o", fitted}),
+              0);
+    EXPECT_LE(QFileInfo(fitted).size(), full / 3);
+    auto small = DecodePicture(test::Bytes(ReadFile(fitted)));
+    ASSERT_TRUE(small && small->animation) << (small ? "" : small.error());
+    EXPECT_NEAR(TotalDelay(*small), TotalDelay(*source), 4);
+
+    const QString capped = dir.filePath("capped.gif");
+    ASSERT_EQ(RunCli(caption + QStringList{"--fps", "10", "--max-side", "60", "-o", capped}), 0);
+    auto fewer = DecodePicture(test::Bytes(ReadFile(capped)));
+    ASSERT_TRUE(fewer && fewer->animation);
+    EXPECT_EQ(fewer->animation->frames().size(), 6u);
+    EXPECT_EQ(TotalDelay(*fewer), TotalDelay(*source));
+    EXPECT_EQ(fewer->width(), 60);
+    EXPECT_EQ(fewer->height(), 45);
+
+    const QString none = dir.filePath("none.gif");
+    EXPECT_EQ(RunCli(caption + QStringList{"--max-bytes", "100", "-o", none}), 1);
+    EXPECT_FALSE(QFileInfo::exists(none));
+    EXPECT_EQ(RunCli(caption + QStringList{"--quality", "0", "-o", none}), 2);
+    EXPECT_EQ(RunCli(caption + QStringList{"--quality", "50", "-o", dir.filePath("x.png")}), 2);
+    EXPECT_EQ(RunCli(caption + QStringList{"--max-bytes", "2X", "-o", none}), 2);
 }
 
 // An animated WebP plays from the frames the box holds: the GIF keeps its frames, durations (in

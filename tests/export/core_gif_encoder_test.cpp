@@ -1,9 +1,13 @@
+#include <gif_lib.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <cmath>
 #include <set>
 
 #include "export/gif_encoder.h"
+#include "export/gif_quality.h"
 #include "picture/formats/gif_animation.h"
 #include "picture/formats/gif_reader.h"
 
@@ -177,6 +181,154 @@ TEST(GifEncoder, FailuresAreReportedAndStay) {
     ASSERT_TRUE(refused);
     const bool added = refused->addFrame(View(good, w, h), {}, 0).ok();
     EXPECT_FALSE(added && refused->finish().ok());
+}
+
+int Distance2(std::uint32_t a, std::uint32_t b) {
+    int sum = 0;
+    for (int s = 0; s < 24; s += 8) {
+        const int d = int((a >> s) & 0xFF) - int((b >> s) & 0xFF);
+        sum += d * d;
+    }
+    return sum;
+}
+
+Result<std::vector<std::uint8_t>> EncodeAt(const std::vector<Frame>& frames, int w, int h,
+                                           int quality) {
+    std::vector<std::uint8_t> bytes;
+    auto encoder = GifEncoder::Create(w, h, 3, AppendTo(bytes), quality);
+    QC_TRY(encoder);
+    for (const Frame& f : frames) QC_TRY(encoder->addFrame(View(f, w, h), f.added, f.delay));
+    QC_TRY(encoder->finish());
+    return bytes;
+}
+
+// The frames as giflib decodes them, each frame drawn over the last (our encoder never asks
+// for another disposal).
+std::vector<std::vector<std::uint32_t>> DecodeWithGiflib(const std::vector<std::uint8_t>& bytes) {
+    struct Reader {
+        const std::vector<std::uint8_t>* bytes;
+        std::size_t at = 0;
+    } reader{&bytes};
+    const InputFunc read = [](GifFileType* gif, GifByteType* into, int length) {
+        auto* r = static_cast<Reader*>(gif->UserData);
+        const int n = int(std::min<std::size_t>(std::size_t(length), r->bytes->size() - r->at));
+        std::copy_n(r->bytes->data() + r->at, n, into);
+        r->at += std::size_t(n);
+        return n;
+    };
+    std::vector<std::vector<std::uint32_t>> out;
+    int error = 0;
+    GifFileType* gif = DGifOpen(&reader, read, &error);
+    EXPECT_TRUE(gif);
+    if (!gif) return out;
+    EXPECT_EQ(DGifSlurp(gif), GIF_OK) << GifErrorString(gif->Error);
+    std::vector<std::uint32_t> canvas(std::size_t(gif->SWidth) * gif->SHeight, 0xFF000000u);
+    for (int i = 0; i < gif->ImageCount; ++i) {
+        const SavedImage& image = gif->SavedImages[i];
+        GraphicsControlBlock control{};
+        control.TransparentColor = NO_TRANSPARENT_COLOR;
+        DGifSavedExtensionToGCB(gif, i, &control);
+        const ColorMapObject* map =
+            image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
+        const GifImageDesc& d = image.ImageDesc;
+        for (int y = 0; y < d.Height; ++y)
+            for (int x = 0; x < d.Width; ++x) {
+                const int index = image.RasterBits[std::size_t(y) * d.Width + x];
+                EXPECT_LT(index, map->ColorCount);
+                if (index == control.TransparentColor || index >= map->ColorCount) continue;
+                const GifColorType c = map->Colors[index];
+                canvas[std::size_t(d.Top + y) * gif->SWidth + d.Left + x] =
+                    0xFF000000u | (std::uint32_t(c.Red) << 16) | (std::uint32_t(c.Green) << 8) |
+                    c.Blue;
+            }
+        out.push_back(canvas);
+    }
+    DGifCloseFile(gif, &error);
+    return out;
+}
+
+// Smooth moving bands with specks a step off their neighbours: few enough colours for one
+// table, so every error is the quality's own.
+std::vector<Frame> Bands(int w, int h, int count) {
+    std::vector<Frame> frames;
+    for (int f = 0; f < count; ++f) {
+        Frame frame;
+        frame.delay = 3 + f;
+        frame.pixels.resize(std::size_t(w) * h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const int level = (x * 3 + y * 2 + f * 5) % 110;
+                const int speck = (x * 7 + y * 13 + f) % 17 == 0 ? 3 : 0;
+                frame.pixels[std::size_t(y) * w + x] =
+                    0xFF000000u | std::uint32_t((level * 2 + speck) << 16) |
+                    std::uint32_t((255 - level * 2) << 8) | std::uint32_t(100 + level / 2);
+            }
+        frames.push_back(std::move(frame));
+    }
+    return frames;
+}
+
+TEST(GifEncoderQuality, EveryPixelStaysWithinTheQualitysErrorForBothReaders) {
+    const int w = 97, h = 61;
+    const auto frames = Bands(w, h, 6);
+    std::size_t exactSize = 0;
+    for (const int quality : {100, kDefaultGifQuality, 50, 1}) {
+        SCOPED_TRACE(quality);
+        auto bytes = EncodeAt(frames, w, h, quality);
+        ASSERT_TRUE(bytes) << bytes.error();
+        if (quality == 100)
+            exactSize = bytes->size();
+        else
+            EXPECT_LT(bytes->size(), exactSize);
+        int loop = -1;
+        std::vector<int> delays;
+        const auto shown = Decode(*bytes, &loop, &delays);
+        ASSERT_EQ(shown.size(), frames.size());
+        EXPECT_EQ(loop, 3);
+        const double budget = GifErrorBudget(quality);
+        for (std::size_t f = 0; f < frames.size(); ++f) {
+            EXPECT_EQ(delays[f], frames[f].delay);
+            int worst = 0;
+            for (std::size_t i = 0; i < shown[f].size(); ++i)
+                worst = std::max(worst, Distance2(shown[f][i], frames[f].pixels[i]));
+            EXPECT_LE(worst, budget * budget) << "frame " << f;
+        }
+        EXPECT_EQ(DecodeWithGiflib(*bytes), shown);
+    }
+}
+
+// Random sizes, colours, caption masks and qualities: every encode decodes to its frames, the
+// LZW table resets on long frames included; under the sanitizers, no access strays.
+TEST(GifEncoderQuality, RandomFramesAlwaysDecode) {
+    std::uint32_t seed = 12345;
+    auto random = [&seed](std::uint32_t below) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % below;
+    };
+    for (int round = 0; round < 24; ++round) {
+        SCOPED_TRACE(round);
+        const int w = 1 + int(random(round < 4 ? 300 : 40)),
+                  h = 1 + int(random(round < 4 ? 200 : 40));
+        const int colours = 1 + int(random(round % 2 ? 300 : 20));
+        const int quality = 1 + int(random(100));
+        std::vector<Frame> frames;
+        for (int f = 0; f < 3; ++f) {
+            Frame frame{Paletted(w, h, colours, random(1000)), {}, int(random(50))};
+            if (random(2)) {
+                frame.added.resize(std::size_t(w) * h);
+                for (auto& a : frame.added) a = std::uint8_t(random(3) == 0);
+            }
+            frames.push_back(std::move(frame));
+        }
+        auto bytes = EncodeAt(frames, w, h, quality);
+        ASSERT_TRUE(bytes) << bytes.error();
+        const auto shown = Decode(*bytes);
+        ASSERT_EQ(shown.size(), frames.size());
+        EXPECT_EQ(DecodeWithGiflib(*bytes), shown);
+        if (quality == 100 && colours <= 255) {
+            for (std::size_t f = 0; f < frames.size(); ++f) EXPECT_EQ(shown[f], frames[f].pixels);
+        }
+    }
 }
 
 }  // namespace

@@ -115,6 +115,7 @@ TEST_F(SaveFileTest, RemoveStaleCopiesTakesOnlyOldFilesOfOurs) {
         bool removed;
     } cases[] = {
         {"old.gif", true, true},
+        {"old.webp", true, true},
         {".quipcanvas-0123456789abcdef.tmp", true, true},
         {"new.gif", false, false},
         {"notes.txt", true, false},
@@ -127,7 +128,7 @@ TEST_F(SaveFileTest, RemoveStaleCopiesTakesOnlyOldFilesOfOurs) {
         }
     }
     ASSERT_EQ(symlink("/etc/hostname", (m_folder + "/link.gif").c_str()), 0);
-    EXPECT_EQ(RemoveStaleCopies(m_folder, std::chrono::hours(1)), 2);
+    EXPECT_EQ(RemoveStaleCopies(m_folder, std::chrono::hours(1)), 3);
     for (const auto& c : cases)
         EXPECT_EQ(fs::exists(m_folder + "/" + c.name), !c.removed) << c.name;
     EXPECT_TRUE(fs::is_symlink(m_folder + "/link.gif"));

@@ -17,11 +17,16 @@
 #include <memory>
 #include <optional>
 
+#include "caption/edit_box.h"
 #include "picture/drop_target.h"
+#include "picture/list_box.h"
 #include "picture/paste_fixtures.h"
+#include "picture/picture_controls.h"
 #include "picture/picture_menu.h"
+#include "picture/template_catalog.h"
 #include "picture/template_list_filter.h"
 #include "picture/template_list_menu.h"
+#include "picture/template_list_order.h"
 #include "picture/template_thumbnail_tip.h"
 #include "picture/user_templates.h"
 #include "shell/meme_history.h"
@@ -300,13 +305,18 @@ TEST_F(UserTemplatesTest, TypingInTheListFindsRowsByCharactersAndPinyin) {
     EXPECT_FALSE(w().window.isVisible());
 }
 
-TEST_F(UserTemplatesTest, UserRowsRenameAndGoToTheTrashBuiltInRowsOfferNothing) {
+TEST_F(UserTemplatesTest, UserRowsRenameAndGoToTheTrashBuiltInRowsOnlyFavourite) {
     QDir().mkpath(folder());
     const QString first = WriteInFolder(QStringLiteral("甲.png"), test::PngOf(12, 12));
     open();
     auto* menu = list()->findChild<TemplateListMenu*>();
     ASSERT_TRUE(menu);
-    EXPECT_FALSE(menu->openFor(27, QPoint(10, 10)));
+    // A built-in row offers 收藏 only.
+    ASSERT_TRUE(menu->openFor(27, QPoint(10, 10)));
+    EXPECT_TRUE(menu->favouriteAction()->isVisible());
+    EXPECT_FALSE(menu->renameAction()->isVisible());
+    EXPECT_FALSE(menu->deleteAction()->isVisible());
+    menu->menu()->hide();
 
     click(kBuiltIn);
     ASSERT_TRUE(menu->openFor(kBuiltIn, QPoint(10, 10)));
@@ -523,6 +533,131 @@ TEST_F(UserTemplatesTest, LatinAndChineseNamesInterleaveByPinyinNumbersByValue) 
     saveAsTemplate();
     EXPECT_EQ(userRows(), QStringList({"aa", "Ab", "蓝天2", "lb", "mm", "蘑菇云2", "蘑菇云10"}));
     EXPECT_EQ(highlighted(), QStringLiteral("lb"));
+}
+
+// Favourites first (in the order marked), then the templates picked last, then the rest as
+// ever; rows are moved, so the shown row, the highlight and what typing hid go with them.
+class TemplateOrderTest : public UserTemplatesTest {
+  protected:
+    QStringList allRows() {
+        QStringList names;
+        for (int row = 0; row < list()->count(); ++row) names.append(list()->item(row)->text());
+        return names;
+    }
+    TemplateListOrder* order() { return w().ui().picture.templateOrder; }
+    void favourite(const QString& name) {
+        auto* menu = list()->findChild<TemplateListMenu*>();
+        ASSERT_TRUE(menu->openFor(rowNamed(name), QPoint(10, 10)));
+        menu->favouriteAction()->trigger();
+        menu->menu()->hide();
+    }
+    QString shownName() {
+        ListBox* box = w().ui().picture.templateList;
+        return box->shownRow() < 0 ? QString() : list()->item(box->shownRow())->text();
+    }
+};
+
+TEST_F(TemplateOrderTest, FavouritesThenRecentsThenTheRestAndBackWhenUnmarked) {
+    refill({QStringLiteral("甲.png"), QStringLiteral("乙.png")});
+    open();
+    test::MakeActive(w());
+    const QStringList builtInOrder = allRows();
+    ASSERT_EQ(builtInOrder.mid(kBuiltIn), QStringList({"甲", "乙"}));
+    const QString fifth = builtInOrder[5], tenth = builtInOrder[10], third = builtInOrder[3];
+
+    favourite(QStringLiteral("乙"));
+    favourite(fifth);
+    EXPECT_EQ(allRows().mid(0, 2), QStringList({"乙", fifth}));
+    auto* menu = list()->findChild<TemplateListMenu*>();
+    ASSERT_TRUE(menu->openFor(0, QPoint(10, 10)));
+    EXPECT_EQ(menu->favouriteAction()->text(), QStringLiteral("取消收藏"));
+    menu->menu()->hide();
+
+    // Picking moves nothing while the user is in the list, so the next click or arrow key
+    // lands where the user expects.
+    list()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list()->hasFocus(); }));
+    const int tenthRow = rowNamed(tenth);
+    click(tenthRow);
+    click(rowNamed(third));
+    EXPECT_EQ(rowNamed(tenth), tenthRow);
+    EXPECT_EQ(shownName(), third);
+    w().ui().caption.editor->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list()->hasFocus(); }));
+    EXPECT_EQ(allRows().mid(0, 4), QStringList({"乙", fifth, third, tenth}));
+    EXPECT_EQ(shownName(), third);
+    EXPECT_EQ(highlighted(), third);
+    EXPECT_EQ(order()->recents(),
+              QStringList({templates()->fileOfRow(2), templates()->fileOfRow(3)}));
+
+    // Everything unmarked: the list is as it always was.
+    favourite(QStringLiteral("乙"));
+    favourite(fifth);
+    order()->restore({}, {});
+    EXPECT_EQ(allRows(), builtInOrder);
+    EXPECT_EQ(shownName(), third);
+}
+
+TEST_F(TemplateOrderTest, RowsKeepWhatTheyStandForWhereverTheyMove) {
+    refill({QStringLiteral("甲.png"), QStringLiteral("乙.png"), QStringLiteral("丙.png")});
+    open();
+    click(rowNamed(QStringLiteral("丙")));
+    const QByteArray shown = w().box()->pictureBytes();
+    favourite(QStringLiteral("丙"));
+    ASSERT_EQ(rowNamed(QStringLiteral("丙")), 0);
+    EXPECT_EQ(highlighted(), QStringLiteral("丙"));
+    EXPECT_EQ(templates()->pathOfRow(0), folder() + QStringLiteral("/丙.png"));
+
+    // A built-in row picked after the move shows its own picture, not the one its old row had.
+    const QString first = QString::fromUtf8(TemplateCatalog()[0].itemText);
+    ASSERT_EQ(rowNamed(first), 1);
+    click(1);
+    EXPECT_EQ(highlighted(), first);
+    EXPECT_NE(w().box()->pictureBytes(), shown);
+    EXPECT_EQ(templates()->fileOfRow(1), QString::fromUtf8(TemplateCatalog()[0].resource));
+
+    // A new file is placed among the user rows by name; the favourite stays first; the folder
+    // read again keeps it there.
+    WriteInFolder(QStringLiteral("乙乙.png"), test::PngOf(12, 12));
+    const int row = templates()->insertFile(folder() + QStringLiteral("/乙乙.png"));
+    EXPECT_EQ(list()->item(row)->text(), QStringLiteral("乙乙"));
+    templates()->reload();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowNamed(QStringLiteral("乙乙")) >= 0; }));
+    QTest::qWait(0);
+    EXPECT_EQ(allRows().front(), QStringLiteral("丙"));
+    EXPECT_EQ(allRows().mid(kBuiltIn + 1), QStringList({"甲", "乙", "乙乙"}));
+
+    // Typing hides rows by name; the hidden ones stay hidden as their rows move.
+    auto* filter = w().ui().picture.templateFilter;
+    filter->setText(QStringLiteral("乙"));
+    favourite(QStringLiteral("乙乙"));
+    EXPECT_EQ(shownRows(), QStringList({"乙乙", "乙"}));
+    filter->clear();
+
+    // Renamed, a favourite stays one.
+    click(rowNamed(QStringLiteral("乙乙")));
+    auto* menu = list()->findChild<TemplateListMenu*>();
+    ASSERT_TRUE(menu->openFor(rowNamed(QStringLiteral("乙乙")), QPoint(10, 10)));
+    m_answer = QStringLiteral("丁");
+    menu->renameAction()->trigger();
+    menu->menu()->hide();
+    EXPECT_EQ(allRows().mid(0, 2), QStringList({"丙", "丁"}));
+    EXPECT_EQ(highlighted(), QStringLiteral("丁"));
+}
+
+TEST_F(TemplateOrderTest, TheRowMenuOpensFromTheKeyboardForTheCurrentRow) {
+    open();
+    test::MakeActive(w());
+    list()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list()->hasFocus(); }));
+    list()->setCurrentRow(4);
+    QTest::keyClick(list(), Qt::Key_F10, Qt::ShiftModifier);
+    auto* menu = list()->findChild<TemplateListMenu*>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->menu()->isVisible(); }));
+    const QString name = list()->item(4)->text();
+    menu->favouriteAction()->trigger();
+    menu->menu()->hide();
+    EXPECT_EQ(allRows().front(), name);
 }
 
 }  // namespace

@@ -410,5 +410,37 @@ TEST_F(CliTest, RenderFailsWhenALimitCutsTheAnimation) {
     EXPECT_FALSE(fs::exists(out));
 }
 
+// Animations tell their length on two more lines (a delay of 0 counts as the 50 ms the box
+// shows it); `render -o .webp` keeps an animation animated, with its timing, and a still
+// picture still.
+TEST_F(CliTest, InfoTellsAnimationLengthAndWebpKeepsIt) {
+    test::GifRecipe recipe;
+    recipe.width = 40, recipe.height = 30;
+    recipe.globalPalette = {0xFF0000, 0x0000FF, 0x00FF00, 0xFFFFFF};
+    const int delays[] = {10, 0, 25};
+    for (int i = 0; i < 3; ++i) {
+        test::GifFrameRecipe f;
+        f.width = 40, f.height = 30;
+        f.indices.assign(40 * 30, std::uint8_t(i));
+        f.delay = delays[i];
+        recipe.frames.push_back(std::move(f));
+    }
+    const fs::path gif = m_dir / "three.gif";
+    WriteBytes(gif, test::BuildGif(recipe));
+    EXPECT_EQ(run({"info", gif.string()}).out, "gif 40 30\nframes 3\nduration 400 ms\n");
+
+    const fs::path webp = m_dir / "three.webp";
+    const Outcome rendered =
+        run({"render", "--picture", gif.string(), "--caption", "x", "-o", webp.string()});
+    ASSERT_EQ(rendered.exitCode, 0) << rendered.err;
+    EXPECT_EQ(run({"info", webp.string()}).out, "webp 40 30\nframes 3\nduration 400 ms\n");
+
+    const fs::path still = m_dir / "still.webp";
+    ASSERT_EQ(run({"render", "--template", "3", "-o", still.string()}).exitCode, 0);
+    const Outcome stillInfo = run({"info", still.string()});
+    EXPECT_EQ(stillInfo.out.find("frames"), std::string::npos) << stillInfo.out;
+    EXPECT_EQ(stillInfo.out.rfind("webp ", 0), 0u) << stillInfo.out;
+}
+
 }  // namespace
 }  // namespace qc

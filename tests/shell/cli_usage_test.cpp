@@ -35,7 +35,9 @@ TEST(CliUsage, EveryDocumentedRenderOptionIsAccepted) {
         {"--help", ""},           {"-h", ""},
         {"--shadow", ""},         {"--outline-width", "12"},
         {"--outline", "#000000"}, {"--top", "上"},
-        {"--bottom", "下"}};
+        {"--bottom", "下"},       {"--quality", "1"},
+        {"--max-bytes", "2M"},    {"--max-side", "512"},
+        {"--fps", "12.5"}};
     const CliCommand* render = FindCliCommand("render");
     ASSERT_NE(render, nullptr);
     for (const CliOption& option : render->options) {
@@ -44,7 +46,9 @@ TEST(CliUsage, EveryDocumentedRenderOptionIsAccepted) {
             ASSERT_NE(sample, samples.end()) << "no sample for the documented option " << name;
             std::vector<std::string> args = {name};
             if (!sample->second.empty()) args.push_back(sample->second);
-            if (name != "-o") args.insert(args.end(), {"-o", "x.png"});
+            // The GIF options need a GIF to write.
+            if (name != "-o")
+                args.insert(args.end(), {"-o", IsGifOption(name) ? "x.gif" : "x.png"});
             const auto parsed = ParseRenderOptions(args);
             EXPECT_TRUE(parsed) << name << ": " << parsed.error();
         }

@@ -200,15 +200,17 @@ TEST(WindowHabits, EachHabitThroughTheWindowsOwnHandlers) {
              s.w->window.close();
              EXPECT_FALSE(s.message());
          }},
-        {"Ctrl+Shift+S asks where, from the desktop, and writes the type chosen",
+        {"Ctrl+Shift+S asks where, from the desktop, then from where it last wrote, and "
+         "writes the type chosen",
          [](Scene& s) {
              s.w->selectTemplate(27);
-             QString start, filters, pick, name;
+             QStringList starts;
+             QString filters, pick, name;
              s.ui().exports.chooseSavePath = [&](QWidget*, const QString& title,
                                                  const QString& from, const QString& f,
                                                  QString* filter) {
                  EXPECT_EQ(title, QStringLiteral("另存为"));
-                 start = from;
+                 starts.append(from);
                  filters = f;
                  *filter = pick;
                  return name;
@@ -234,7 +236,10 @@ TEST(WindowHabits, EachHabitThroughTheWindowsOwnHandlers) {
                  EXPECT_EQ(KindOfFile(s.home.filePath(extensions[int(i)])), types[i].kind)
                      << types[i].name;
              }
-             EXPECT_TRUE(start.startsWith(s.desktop() + "/"));
+             ASSERT_EQ(starts.size(), 4);
+             EXPECT_TRUE(starts.front().startsWith(s.desktop() + "/"));
+             EXPECT_TRUE(starts.back().startsWith(s.home.path() + "/"));
+             EXPECT_FALSE(starts.back().startsWith(s.desktop()));
              // A still picture is offered no GIF.
              EXPECT_FALSE(filters.contains(QStringLiteral("GIF")));
              EXPECT_TRUE(filters.contains(QStringLiteral("WebP")));
