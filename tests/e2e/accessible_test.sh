@@ -1,17 +1,8 @@
 #!/usr/bin/env bash
 # A screen reader's view: over the accessibility bus, the window lists each of its 26 controls
 # under its Chinese name.
-if [ -z "${QC_ACCESSIBLE_TEST_BUS:-}" ]; then
-    source "$(dirname "$0")/require_tools.sh"
-    require_tools dbus-run-session
-    if [ ! -x /usr/libexec/at-spi-bus-launcher ]; then
-        echo "skipped: the accessibility bus is not installed (Debian package at-spi2-core, see scripts/install-deps.sh)" >&2
-        exit 77
-    fi
-    QC_ACCESSIBLE_TEST_BUS=1 exec dbus-run-session -- bash "$0"
-fi
+source "$(dirname "$0")/accessibility_bus.sh"
 source "$(dirname "$0")/e2e_lib.sh"
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
 start_app
 

@@ -55,14 +55,29 @@ clipboard_has_image() {
     xclip -selection clipboard -t TARGETS -o 2>/dev/null | grep -qx 'image/png'
 }
 
-# Copies the picture with 按钮1 and stores the clipboard's PNG in the file given.
+# Copies the picture with 按钮1 and stores the clipboard's PNG in the file given. The click is
+# repeated while nothing arrives: a picture still on its way in (a drop, a template picked by key)
+# makes the first copy a refused one ("no picture") on a slow machine.
 copy_to_file() {
     xclip -selection clipboard -i /dev/null  # empty it, so a stale picture cannot pass
-    click_in_window 457 417
-    wait_for 10 clipboard_has_image || fail "the clipboard holds no picture after the copy"
+    local tries
+    for tries in 1 2 3 4 5; do
+        click_in_window 457 417
+        wait_for 3 clipboard_has_image && break
+    done
+    clipboard_has_image || fail "the clipboard holds no picture after the copy"
     xclip -selection clipboard -t image/png -o >"$1"
 }
 
 picture_size() {
     identify -format '%w %h' "$1"
+}
+
+# "W H" as the picture's two read-outs say over the accessibility bus (accessibility_bus.sh).
+readouts() {
+    "$QC_ACCESSIBLE_NAMES" 图片 | sed -n 's/^图片宽度：\([0-9]*\)$/w \1/p; s/^图片高度：\([0-9]*\)$/h \1/p' |
+        sort | awk '{v[$1]=$2} END{print v["w"], v["h"]}'
+}
+readouts_are() {
+    [ "$(readouts)" = "$1" ]
 }

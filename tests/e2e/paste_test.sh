@@ -2,6 +2,7 @@
 # What another program puts on the clipboard becomes the picture after Ctrl+V over the window,
 # with the box at its size: PNG bytes, an animated GIF (which then plays), a file copied as
 # text/uri-list. Inside 编辑框1, Ctrl+V still pastes text and the picture stays.
+source "$(dirname "$0")/accessibility_bus.sh"
 source "$(dirname "$0")/e2e_lib.sh"
 
 convert -size 150x110 gradient:orange-purple "$WORK/pic.png"
@@ -11,17 +12,17 @@ convert -size 90x70 gradient:yellow-green "$WORK/file.jpg"
 start_app
 xdotool windowfocus --sync "$WINDOW"
 
-# Presses Ctrl+V with the focus on the picture area, and waits for the box to take `size`.
+# Presses Ctrl+V with the focus on the picture area and waits for the read-outs to show `size`
+# before copying: a copy empties the clipboard first, which must not happen before the program
+# has read what was pasted.
 paste_expecting() {
-    local size=$1 deadline=$((SECONDS + 10))
+    local size=$1
     click_in_window 100 100
     xdotool key --clearmodifiers ctrl+v
-    while :; do
-        copy_to_file "$WORK/clip.png"
-        [ "$(picture_size "$WORK/clip.png")" = "$size" ] && return
-        [ "$SECONDS" -lt "$deadline" ] || fail "box is $(picture_size "$WORK/clip.png") after the paste, not $size"
-        sleep 0.2
-    done
+    wait_for 15 readouts_are "$size" || fail "the read-outs say '$(readouts)' after the paste, not $size"
+    copy_to_file "$WORK/clip.png"
+    [ "$(picture_size "$WORK/clip.png")" = "$size" ] ||
+        fail "the copy is $(picture_size "$WORK/clip.png") after the paste, not $size"
 }
 
 xclip -selection clipboard -t image/png -i "$WORK/pic.png"

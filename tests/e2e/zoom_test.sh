@@ -2,30 +2,13 @@
 # An 800 × 600 photo, 适应窗口, 放大+ fifty times and 缩小- forty times: at every step the
 # read-outs (read through the accessibility bus) show 4:3 within a pixel, growth stops below the
 # 32627 cap, and the last copy has the size the read-outs give.
-if [ -z "${QC_ZOOM_TEST_BUS:-}" ]; then
-    source "$(dirname "$0")/require_tools.sh"
-    require_tools dbus-run-session
-    if [ ! -x /usr/libexec/at-spi-bus-launcher ]; then
-        echo "skipped: the accessibility bus is not installed (Debian package at-spi2-core, see scripts/install-deps.sh)" >&2
-        exit 77
-    fi
-    QC_ZOOM_TEST_BUS=1 exec dbus-run-session -- bash "$0"
-fi
+source "$(dirname "$0")/accessibility_bus.sh"
 source "$(dirname "$0")/e2e_lib.sh"
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
 convert -size 800x600 gradient:skyblue-navy "$WORK/photo.png"
 start_app "$WORK/photo.png"
 xdotool windowfocus --sync "$WINDOW"
 
-# "W H" as the two read-outs say.
-readouts() {
-    "$QC_ACCESSIBLE_NAMES" 图片 | sed -n 's/^图片宽度：\([0-9]*\)$/w \1/p; s/^图片高度：\([0-9]*\)$/h \1/p' |
-        sort | awk '{v[$1]=$2} END{print v["w"], v["h"]}'
-}
-readouts_are() {
-    [ "$(readouts)" = "$1" ]
-}
 wait_for 15 readouts_are "800 600" || fail "the read-outs say '$(readouts)', not 800 600"
 
 # 适应窗口 from the right-click menu (with a picture on the clipboard every item is enabled).
