@@ -11,7 +11,7 @@
 #include "export/clipboard_copy.h"
 #include "export/failure_text.h"
 #include "export/meme_gif.h"
-#include "picture/formats/gif_animation.h"
+#include "picture/formats/animation.h"
 #include "picture/formats/gif_frame_stream.h"
 #include "picture/formats/picture_kind.h"
 
@@ -45,7 +45,7 @@ Result<void> ReplayAnimatedMeme(const AnimatedMeme& meme, const ExportJob::Progr
         return CheckStreamedWhole(*stream);
     }
     if (!meme.animation) return Fail("the picture is not animated");
-    auto canvas = GifCanvas::Create(meme.animation, background);
+    auto canvas = AnimationCanvas::Create(meme.animation, background);
     QC_TRY(canvas);
     return encode(FramesOf(*canvas), meme.animation->loopCount(), percent);
 }

@@ -16,14 +16,14 @@ class QPushButton;
 
 namespace qc {
 
-class GifAnimation;
+class Animation;
 
 // The animated meme: the GIF's own bytes (which the
 // frames are read from again, one at a time) and the layers over them. Other animations (WebP)
 // are played from the frames the box already holds.
 struct AnimatedMeme {
     QByteArray gif;
-    std::shared_ptr<const GifAnimation> animation;
+    std::shared_ptr<const Animation> animation;
     MemeLayers layers;
     int frameCount = 0;
 };

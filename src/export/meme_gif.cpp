@@ -7,8 +7,7 @@
 
 #include "base/qimage_view.h"
 #include "base/save_file.h"
-#include "base/qimage_view.h"
-#include "picture/formats/gif_animation.h"
+#include "picture/formats/animation.h"
 #include "picture/formats/gif_frame_stream.h"
 
 namespace qc {
@@ -173,7 +172,7 @@ Result<void> CheckStreamedWhole(const GifFrameStream& stream) {
                                              " frames; no file was written");
 }
 
-NextMemeFrame FramesOf(GifCanvas& canvas) {
+NextMemeFrame FramesOf(AnimationCanvas& canvas) {
     return [&canvas](QImage& frame, int& delay) {
         if (canvas.wrapped()) return false;
         const int ms = canvas.advance();

@@ -8,9 +8,9 @@
 #include "base/control_geometry.h"
 #include "base/qimage_view.h"
 #include "meme/render_meme.h"
-#include "picture/formats/gif_animation.h"
+#include "picture/animation_player.h"
+#include "picture/formats/animation.h"
 #include "picture/formats/picture_decoder.h"
-#include "picture/gif_player.h"
 
 namespace qc {
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
@@ -98,8 +98,8 @@ void PictureBox::setBoxHeight(int height) {
 
 void PictureBox::startPlayerIfNeeded() {
     if (m_player || !m_picture.animation) return;
-    m_player = std::make_unique<GifPlayer>(m_picture.animation, backgroundColour().rgb());
-    connect(m_player.get(), &GifPlayer::frameChanged, this, [this] { update(); });
+    m_player = std::make_unique<AnimationPlayer>(m_picture.animation, backgroundColour().rgb());
+    connect(m_player.get(), &AnimationPlayer::frameChanged, this, [this] { update(); });
     if (!m_player->start()) m_player.reset();
 }
 

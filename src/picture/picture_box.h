@@ -6,12 +6,12 @@
 #include <memory>
 
 #include "meme/meme.h"
-#include "picture/formats/decoded_picture.h"
 #include "meme/zoom_rule.h"
+#include "picture/formats/decoded_picture.h"
 
 namespace qc {
 
-class GifPlayer;
+class AnimationPlayer;
 
 // The Chinese notice for an animation of which only the first frames could be kept for playing
 // ("how many of how many"); empty when every frame plays.
@@ -80,7 +80,7 @@ class PictureBox : public QWidget {
     DecodedPicture m_picture;
     QImage m_source;  // what is drawn: opaque, alpha already blended over the background
     QImage m_scaled;  // m_source at the box's current size, when that size is cached
-    std::unique_ptr<GifPlayer> m_player;
+    std::unique_ptr<AnimationPlayer> m_player;
     ZoomScale m_zoom;
 };
 

@@ -16,7 +16,7 @@
 #include "export/meme_webp.h"
 #include "export/output_formats.h"
 #include "export/webp_anim_writer.h"
-#include "picture/formats/gif_animation.h"
+#include "picture/formats/animation.h"
 #include "picture/formats/gif_frame_stream.h"
 #include "picture/formats/picture_kind.h"
 #include "shell/window_start.h"
@@ -155,7 +155,7 @@ Result<GifFrameStream> OpenGifPicture(const std::string& path) {
 int RenderGif(const Meme& meme, const RenderOptions& options, GifFrameStream* stream) {
     auto layers = MemeLayersOf(meme);
     if (!layers) return Failure(layers.error());
-    std::optional<GifCanvas> canvas;
+    std::optional<AnimationCanvas> canvas;
     std::optional<QImage> still;
     int loop = -1;
     const auto& animation = meme.picture.picture.animation;
@@ -182,7 +182,7 @@ int RenderGif(const Meme& meme, const RenderOptions& options, GifFrameStream* st
         }
         if (animation) {
             // An animated WebP: its frames are already decoded, played as the window plays them.
-            auto created = GifCanvas::Create(animation, background);
+            auto created = AnimationCanvas::Create(animation, background);
             if (!created) return created.failure();
             canvas.emplace(std::move(created.value()));
             return FramesOf(*canvas);
@@ -211,8 +211,7 @@ int RenderGif(const Meme& meme, const RenderOptions& options, GifFrameStream* st
     if (!next) return Failure(next.error());
     const auto written = webp ? WriteWebp(options.output, *layers, loop, *next, whole)
                               : WriteGif(options.output, *layers, loop, *next, whole, start);
-    if (!written)
-        return Failure(options.output + ": " + written.error());
+    if (!written) return Failure(options.output + ": " + written.error());
     return kExitOk;
 }
 

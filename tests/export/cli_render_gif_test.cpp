@@ -18,8 +18,7 @@
 #include "export/gif_quality.h"
 #include "export/test_window.h"
 #include "external_tools.h"
-#include "base/qimage_view.h"
-#include "picture/formats/gif_animation.h"
+#include "picture/formats/animation.h"
 #include "picture/formats/picture_decoder.h"
 
 namespace qc {
@@ -103,7 +102,7 @@ TEST_P(CliRenderGifQuality, AnimatedGifKeepsFramesDelaysRepeatsAndColours) {
     ui.caption.label->setCaptionLeft(5);
     ui.caption.label->setCaptionTop(20);
     auto canvas =
-        GifCanvas::Create(source->animation, w.box()->backgroundColour().rgb() & 0xFFFFFF);
+        AnimationCanvas::Create(source->animation, w.box()->backgroundColour().rgb() & 0xFFFFFF);
     auto frame = CaptionFrame::For(w.meme());
     ASSERT_TRUE(canvas && frame);
 
@@ -174,7 +173,7 @@ TEST(CliRenderGif, StillPicturesGiveOneFrameAndFailuresWriteNothing) {
 
 int TotalDelay(const DecodedPicture& picture) {
     int total = 0;
-    for (const GifFrame& f : picture.animation->frames()) total += f.delay;
+    for (const AnimationFrame& f : picture.animation->frames()) total += f.delay;
     return total;
 }
 

@@ -20,8 +20,8 @@
 #include "export/save_as.h"
 #include "export/test_window.h"
 #include "formats/gif_builder.h"
+#include "picture/formats/animation.h"
 #include "picture/formats/animation_length.h"
-#include "picture/formats/gif_animation.h"
 #include "picture/formats/picture_decoder.h"
 #include "shell/export_wiring.h"
 

@@ -9,7 +9,7 @@
 #include "export/snapshot.h"
 #include "export/test_window.h"
 #include "formats/gif_builder.h"
-#include "picture/formats/gif_animation.h"
+#include "picture/formats/animation.h"
 #include "picture/formats/picture_decoder.h"
 
 namespace qc {
