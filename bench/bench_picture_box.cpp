@@ -8,7 +8,6 @@
 
 #include "base/qimage_view.h"
 #include "bench_app.h"
-#include "base/qimage_view.h"
 #include "picture/list_box.h"
 #include "picture/picture_box.h"
 #include "picture/picture_handlers.h"

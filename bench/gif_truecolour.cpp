@@ -16,7 +16,6 @@
 #include "convert/gbk.h"
 #include "export/caption_frame.h"
 #include "meme/font_description.h"
-#include "base/qimage_view.h"
 #include "picture/formats/gif_frame_stream.h"
 #include "picture/picture_box.h"
 #include "shell/font_substitution.h"

@@ -327,10 +327,9 @@ void ExportDialog::copy() {
         [self, plan](const Result<ChoicesExported>& copied) {
             if (!self) return;
             self->m_outcome->setText(
-                copied
-                    ? QStringLiteral("已复制：") +
-                          DescribeExport(plan.kind, copied->chosen, copied->bytes)
-                    : QStringLiteral("复制失败：") + FailureOf(copied.failure(), plan.maxBytes));
+                copied ? QStringLiteral("已复制：") +
+                             DescribeExport(plan.kind, copied->chosen, copied->bytes)
+                       : QStringLiteral("复制失败：") + FailureOf(copied.failure(), plan.maxBytes));
             emit self->exportEnded(copied.ok());
         });
 }

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/qimage_view.h"
 #include "export/meme_gif.h"
 #include "export/meme_webp.h"
 #include "export/output_formats.h"
 #include "export/snapshot.h"
-#include "base/qimage_view.h"
 
 namespace qc {
 namespace {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QWidget>
-#include <QPoint>
 #include <string>
 
 #include "base/result.h"

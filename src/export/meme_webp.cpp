@@ -5,8 +5,8 @@
 
 #include <QPainter>
 
-#include "export/webp_anim_writer.h"
 #include "base/qimage_view.h"
+#include "export/webp_anim_writer.h"
 
 namespace qc {
 namespace {

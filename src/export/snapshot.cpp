@@ -2,8 +2,8 @@
 
 #include <QPainter>
 
-#include "export/bmp_snapshot.h"
 #include "base/qimage_view.h"
+#include "export/bmp_snapshot.h"
 #include "meme/render_meme.h"
 
 namespace qc {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "meme/caption_style.h"
-#include "picture/formats/decoded_picture.h"
 #include "meme/zoom_rule.h"
+#include "picture/formats/decoded_picture.h"
 
 namespace qc {
 

@@ -2,8 +2,8 @@
 
 #include <QPainter>
 
-#include "meme/caption_text.h"
 #include "base/qimage_view.h"
+#include "meme/caption_text.h"
 
 namespace qc {
 namespace {

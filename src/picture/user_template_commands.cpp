@@ -11,7 +11,6 @@
 
 #include "base/qimage_view.h"
 #include "base/save_file.h"
-#include "base/qimage_view.h"
 #include "picture/file_drop.h"
 #include "picture/formats/picture_formats.h"
 #include "picture/list_box.h"

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "base/control_geometry.h"
+#include "base/qimage_view.h"
 #include "convert/gbk.h"
 #include "meme/caption_geometry.h"
 #include "meme/font_description.h"
-#include "base/qimage_view.h"
+#include "meme/zoom_rule.h"
 #include "picture/formats/picture_decoder.h"
 #include "picture/template_catalog.h"
-#include "meme/zoom_rule.h"
 #include "shell/cli_edge_caption.h"
 #include "shell/window_start.h"
 

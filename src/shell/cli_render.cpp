@@ -274,8 +274,7 @@ int RunRender(int argc, char** argv) {
 
     auto meme = RenderMemeOf(*options, picture ? &*picture : nullptr);
     if (!meme) return Failure(meme.error());
-    if (RendersAnimation(*options))
-        return RenderGif(*meme, *options, stream ? &*stream : nullptr);
+    if (RendersAnimation(*options)) return RenderGif(*meme, *options, stream ? &*stream : nullptr);
 
     auto pixels = CaptureMemePixels(*meme);
     if (!pixels) return Failure(pixels.error());

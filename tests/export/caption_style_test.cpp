@@ -22,7 +22,6 @@
 #include "meme/caption_style.h"
 #include "meme/emoji_fallback.h"
 #include "meme/font_description.h"
-#include "base/qimage_view.h"
 #include "picture/file_drop.h"
 #include "picture/formats/picture_decoder.h"
 #include "test_app.h"

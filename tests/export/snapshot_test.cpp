@@ -6,8 +6,8 @@
 
 #include <QGuiApplication>
 
-#include "export/bmp_snapshot.h"
 #include "base/qimage_view.h"
+#include "export/bmp_snapshot.h"
 
 namespace qc {
 namespace {

@@ -2,8 +2,8 @@
 #include <QGuiApplication>
 #include <QImage>
 
-#include "meme/meme.h"
 #include "base/qimage_view.h"
+#include "meme/meme.h"
 #include "meme/render_meme.h"
 
 namespace qc {

@@ -18,7 +18,6 @@
 #include "caption/trans_label.h"
 #include "export/snapshot.h"
 #include "export/test_window.h"
-#include "base/qimage_view.h"
 #include "picture/drop_target.h"
 #include "shell/meme_history.h"
 

@@ -16,7 +16,6 @@
 #include "export/caption_frame.h"
 #include "export/snapshot.h"
 #include "export/test_window.h"
-#include "base/qimage_view.h"
 #include "picture/picture_menu.h"
 #include "shell/meme_history.h"
 
