@@ -6,8 +6,8 @@
 
 #include "caption/caption_controls.h"
 #include "caption/caption_set.h"
-#include "caption/caption_style.h"
 #include "caption/trans_label.h"
+#include "meme/caption_style.h"
 #include "picture/picture_box.h"
 #include "shell/main_window.h"
 #include "shell/program_state.h"

@@ -20,6 +20,7 @@
 #include "picture/picture_handlers.h"
 #include "shell/font_substitution.h"
 #include "shell/main_window.h"
+#include "shell/meme_of_window.h"
 #include "shell/program_state.h"
 #include "shell/window_parts.h"
 
@@ -47,7 +48,7 @@ struct BenchWindow {
 void BM_SnapshotOfZoomedBox(benchmark::State& state) {
     BenchWindow w(3000);
     for (auto _ : state) {
-        auto bytes = qc::SnapshotWindow(w.window.parts().picture.box);
+        auto bytes = qc::MemeBmpBytes(qc::MemeOfWindow(w.window.parts()));
         benchmark::DoNotOptimize(bytes.data());
     }
 }
@@ -62,8 +63,8 @@ void BM_SaveOf400Box(benchmark::State& state) {
     QTemporaryDir folder;
     int n = 0;
     for (auto _ : state) {
-        auto path = qc::SaveBoxAs(w.window.parts().picture.box, folder.path().toStdString(),
-                                  "save " + std::to_string(++n));
+        auto path = qc::SaveMemeAs(qc::MemeOfWindow(w.window.parts()), folder.path().toStdString(),
+                                   "save " + std::to_string(++n));
         if (!path) state.SkipWithError(path.error().c_str());
     }
 }

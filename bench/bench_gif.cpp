@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "../tests/formats/gif_builder.h"
-#include "picture/formats/gif_animation.h"
+#include "picture/animation_player.h"
+#include "picture/formats/animation.h"
 #include "picture/formats/gif_reader.h"
-#include "picture/gif_player.h"
 
 #ifdef QC_HAVE_GIFLIB
 #include <gif_lib.h>
@@ -80,7 +80,7 @@ void DecodeAndPlayOurs(benchmark::State& state, const std::vector<std::uint8_t>&
         auto picture = qc::ReadGif(bytes);
         if (!picture) state.SkipWithError("decode failed");
         if (picture->animation) {
-            auto canvas = qc::GifCanvas::Create(picture->animation, 0xC0C0C0);
+            auto canvas = qc::AnimationCanvas::Create(picture->animation, 0xC0C0C0);
             for (std::size_t i = 0; i < picture->animation->frames().size(); ++i) canvas->advance();
             benchmark::DoNotOptimize(canvas->canvas().pixels()[0]);
         }
@@ -195,7 +195,7 @@ BENCHMARK(BM_Giflib_Animated)->Unit(benchmark::kMillisecond);
 void BM_PlayerFrameStretched(benchmark::State& state) {
     auto picture = qc::ReadGif(AnimatedGif());
     qint64 now = 0;
-    qc::GifPlayer player(picture->animation, qRgb(240, 240, 240), [&] { return now; });
+    qc::AnimationPlayer player(picture->animation, qRgb(240, 240, 240), [&] { return now; });
     player.start();
     const QSize box(600, 600);
     const std::size_t frames = picture->animation->frames().size();

@@ -6,11 +6,11 @@
 #include <QListWidget>
 #include <QPainter>
 
+#include "base/qimage_view.h"
 #include "bench_app.h"
 #include "picture/list_box.h"
 #include "picture/picture_box.h"
 #include "picture/picture_handlers.h"
-#include "picture/qimage_view.h"
 #include "shell/main_window.h"
 #include "shell/program_state.h"
 

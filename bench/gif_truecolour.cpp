@@ -7,19 +7,20 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "base/qimage_view.h"
 #include "caption/caption_handlers.h"
 #include "caption/color_picker.h"
 #include "caption/edit_box.h"
-#include "caption/font_description.h"
 #include "caption/slider_bar.h"
 #include "caption/trans_label.h"
 #include "convert/gbk.h"
 #include "export/caption_frame.h"
+#include "meme/font_description.h"
 #include "picture/formats/gif_frame_stream.h"
 #include "picture/picture_box.h"
-#include "picture/qimage_view.h"
 #include "shell/font_substitution.h"
 #include "shell/main_window.h"
+#include "shell/meme_of_window.h"
 #include "shell/program_state.h"
 #include "shell/window_parts.h"
 
@@ -68,7 +69,7 @@ int main(int argc, char** argv) {
     ui.caption.label->setCaptionLeft(std::atoi(argv[9]));
     ui.caption.label->setCaptionTop(std::atoi(argv[10]));
 
-    auto frame = CaptionFrame::For(ui.picture.box);
+    auto frame = CaptionFrame::For(MemeOfWindow(ui));
     if (!frame) return 1;
     std::ofstream out(argv[2], std::ios::binary);
     std::vector<char> row(std::size_t(frame->width()) * 3);

@@ -9,6 +9,8 @@ for b in "$build"/bench/bench_*; do
     echo "== $(basename "$b")"
     QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} "$b"
 done
+echo "== quipcanvas-cli render, whole process"
+bash "$here/cli_render.sh" "$build"
 echo "== start-up"
 bash "$here/startup.sh" "$build"
 echo "== start-up with 1000 user templates"

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <span>
 
+#include "picture/formats/animation.h"
 #include "picture/formats/decoded_picture.h"
-#include "picture/formats/gif_animation.h"
 
 namespace qc {
 
@@ -17,7 +17,7 @@ inline void UseAll(const DecodedPicture& picture) {
     volatile std::uint32_t sum = 0;
     for (std::size_t i = 0; i < image.pixelCount(); ++i) sum = sum + image.pixels()[i];
     if (picture.animation) {
-        auto canvas = GifCanvas::Create(picture.animation, 0x808080);
+        auto canvas = AnimationCanvas::Create(picture.animation, 0x808080);
         if (canvas)
             for (std::size_t i = 0; i <= picture.animation->frames().size(); ++i) canvas->advance();
     }

@@ -62,7 +62,8 @@ class [[nodiscard]] Result {
 
     const std::string& error() const { return std::get<1>(m_value).message; }
     ErrorKind errorKind() const { return std::get<1>(m_value).kind; }
-    Error takeError() const { return std::get<1>(m_value); }
+    // The whole failure, kind and message, to hand on to the caller.
+    Error failure() const { return std::get<1>(m_value); }
 
   private:
     std::variant<T, Error> m_value;
@@ -80,16 +81,16 @@ class [[nodiscard]] Result<void> {
 
     const std::string& error() const { return m_error->message; }
     ErrorKind errorKind() const { return m_error->kind; }
-    Error takeError() const { return *m_error; }
+    Error failure() const { return *m_error; }
 
   private:
     std::optional<Error> m_error;
 };
 
 // Hands the failure of a Result up to the caller: `QC_TRY(file.write(bytes));`.
-#define QC_TRY(result)                                                       \
-    do {                                                                     \
-        if (auto&& qcTried = (result); !qcTried) return qcTried.takeError(); \
+#define QC_TRY(result)                                                     \
+    do {                                                                   \
+        if (auto&& qcTried = (result); !qcTried) return qcTried.failure(); \
     } while (false)
 
 }  // namespace qc

@@ -224,7 +224,7 @@ Result<WriteOutcome> AtomicFileWriter::commit(bool replace) {
         // being written: only a regular file is ever replaced.
         if (auto replaceable = Replaceable(m_path, nullptr); !replaceable) {
             unlink(m_tempPath.c_str());
-            return replaceable.takeError();
+            return replaceable.failure();
         }
     }
     if (error == 0) {

@@ -13,11 +13,11 @@
 #include "caption/color_picker.h"
 #include "caption/edit_box.h"
 #include "caption/font_chooser.h"
-#include "caption/font_description.h"
 #include "caption/slider_bar.h"
 #include "caption/trans_label.h"
 #include "convert/gbk.h"
 #include "convert/number_text.h"
+#include "meme/font_description.h"
 
 namespace qc {
 namespace {

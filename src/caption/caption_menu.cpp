@@ -6,9 +6,9 @@
 #include <QMenu>
 #include <algorithm>
 
-#include "caption/caption_style.h"
 #include "caption/edit_box.h"
 #include "caption/trans_label.h"
+#include "meme/caption_style.h"
 
 namespace qc {
 

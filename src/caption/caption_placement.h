@@ -2,12 +2,14 @@
 
 #include <QPoint>
 #include <QRect>
-#include <optional>
-#include <vector>
+
+#include "meme/caption_geometry.h"
 
 namespace qc {
 
 class TransLabel;
+
+// The same rules as meme/caption_geometry.h for a caption label where it lies.
 
 // Where the caption's text lies, in its parent's coordinates; the caption's box when no text
 // shows (an empty caption still has a place the user will type into).
@@ -22,16 +24,5 @@ void BringCaptionOntoPicture(TransLabel& caption, const QRect& picture);
 // The place nearest to `wanted` (the caption's top-left corner) at which at least a character of
 // its text, as drawn, still lies over `area`, so that a drag can never lose the caption.
 QPoint ClampCaptionPlace(const TransLabel& caption, QPoint wanted, const QRect& area);
-
-// The box a caption takes back on 恢复默认位置: `home` where the shown picture holds all of it,
-// else `home`'s size cut to the picture and centred on it, so that every export holds the
-// caption.
-QRect CaptionHomeOn(const QRect& home, const QRect& picture);
-
-// Where a new caption's text (of `size`) goes on `picture`: the free place nearest the
-// picture's centre where it covers none of `taken`, searched over the whole picture; none when
-// the picture has no such place.
-std::optional<QRect> FreeTextPlace(QSize size, const QRect& picture,
-                                   const std::vector<QRect>& taken);
 
 }  // namespace qc

@@ -10,8 +10,8 @@
 #include "caption/caption_placement.h"
 #include "caption/color_picker.h"
 #include "caption/edit_box.h"
-#include "caption/font_description.h"
 #include "caption/trans_label.h"
+#include "meme/font_description.h"
 
 namespace qc {
 namespace {
@@ -43,27 +43,12 @@ void ShowCurrentInEditors(CaptionControls& ui) {
     ShowCaptionSizeInEditors(ui);
 }
 
-// How far a new caption that finds no free place steps down and right of the last one: enough
-// to see that there are two.
-constexpr int kFallbackStep = 24;
-
-// Where a new caption goes: its text where it covers no other caption's text, as near the
-// middle of the part of the picture the area shows (where the user is looking) as the picture
-// allows; with no such place, a step down and right of the last caption's text, back at the
-// picture's top-left corner once that step would leave the picture.
 QPoint NewCaptionPlace(const CaptionControls& ui, const TransLabel& caption, const TransLabel& last,
                        const QRect& picture) {
-    const QRect text = caption.textRect().isEmpty() ? caption.rect() : caption.textRect();
     std::vector<QRect> taken;
     for (const TransLabel* other : ui.captions)
         if (other != &caption && !other->isHidden()) taken.push_back(CaptionTextPlace(*other));
-    if (const auto free = FreeTextPlace(text.size(), picture, taken))
-        return free->topLeft() - text.topLeft();
-    QPoint at = CaptionTextPlace(last).topLeft() + QPoint(kFallbackStep, kFallbackStep);
-    if (!picture.isEmpty() &&
-        (at.x() > picture.right() - kFallbackStep || at.y() > picture.bottom() - kFallbackStep))
-        at = picture.topLeft();
-    return at - text.topLeft();
+    return NewCaptionPlace(caption.text(), taken, CaptionTextPlace(last), picture);
 }
 
 }  // namespace

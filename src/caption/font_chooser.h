@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "caption/font_description.h"
+#include "meme/font_description.h"
 
 class QWidget;
 

@@ -9,13 +9,11 @@
 #include <optional>
 #include <vector>
 
-#include "caption/caption_painter.h"
-#include "caption/caption_style.h"
-#include "caption/font_description.h"
+#include "meme/caption_style.h"
+#include "meme/caption_text.h"
+#include "meme/font_description.h"
 
 class QPainter;
-class QTextLayout;
-class QTransform;
 
 namespace qc {
 
@@ -28,26 +26,26 @@ class TransLabel : public QWidget {
     explicit TransLabel(QWidget* parent = nullptr);
     ~TransLabel() override;
 
-    QString captionText() const { return m_text; }
+    QString captionText() const { return m_caption.text(); }
     void setCaptionText(const QString& text);
 
     // The whole style at once; the setters below change one field of it. With an outline or a
     // shadow on, the text keeps clear of the box's edges by as much as they reach.
-    const CaptionStyle& style() const { return m_style; }
+    const CaptionStyle& style() const { return m_caption.style(); }
     void setStyle(CaptionStyle style);
 
-    const std::optional<FontDescription>& fontDescription() const { return m_style.font; }
+    const std::optional<FontDescription>& fontDescription() const { return style().font; }
     void setFontDescription(std::optional<FontDescription> description);
 
-    QColor textColour() const { return m_style.colour; }
+    QColor textColour() const { return style().colour; }
     void setTextColour(const QColor& colour);
 
     // 0 left/top, 1 centre, 2 right/bottom; other values are clamped.
-    int horizontalAlignment() const { return m_style.horizontalAlignment; }
+    int horizontalAlignment() const { return style().horizontalAlignment; }
     void setHorizontalAlignment(int alignment);
-    int verticalAlignment() const { return m_style.verticalAlignment; }
+    int verticalAlignment() const { return style().verticalAlignment; }
     void setVerticalAlignment(int alignment);
-    bool wordWrap() const { return m_style.wordWrap; }
+    bool wordWrap() const { return style().wordWrap; }
     void setWordWrap(bool on);
 
     // Geometry writes, clamped: left/top to −32627..32627, width/height to 0..32627.
@@ -77,9 +75,12 @@ class TransLabel : public QWidget {
     // by line breaks: what shows of a text too long for its box. Never less than the first line.
     QString textOfWholeLines() const;
 
-    // Draws the caption into a painter whose origin is the caption's top-left corner. The widget
-    // and the export both draw through here.
+    // Draws the caption into a painter whose origin is the caption's top-left corner, as every
+    // export draws it too.
     void paintCaption(QPainter& painter) const;
+
+    // The text at the label's present size: what measures and draws it.
+    const CaptionText& text() const;
 
     // The current one of several captions: the screen frames its box with a thin dashed line
     // while the window is active. The frame is the widget's alone, so no export ever holds it.
@@ -100,30 +101,11 @@ class TransLabel : public QWidget {
 
   private:
     void changed();
-    void ensureLayout() const;
-    // The text's paragraphs as laid out: one per line break with word wrap, else all in one.
-    QStringList laidOutParagraphs() const;
-    // The top of the text block: centred or at the bottom only without word wrap.
-    double blockTop() const;
-    // The turn of the text line by the font's escapement.
-    QTransform textTransform() const;
-    // Calls `each` with every line's text rectangle, before the turn and the decoration.
-    template <typename EachLine>
-    void forEachLine(EachLine each) const;
-    // A text rectangle turned, with the decoration around it, cut to the box.
-    QRect drawnPlace(const QRectF& text) const;
-    bool paintDecorated(QPainter& painter) const;
 
-    QString m_text;
-    CaptionStyle m_style;
+    // Mutable so that a const measure can first take the widget's present size, which a hidden
+    // label may have been given without a resize event.
+    mutable CaptionText m_caption;
     bool m_marked = false;
-
-    // Laid out once per change of text, font, width or alignment, so that a move only repaints.
-    mutable bool m_layoutValid = false;
-    mutable QFont m_madeFont;
-    mutable std::vector<std::unique_ptr<QTextLayout>> m_layouts;
-    mutable double m_blockHeight = 0;
-    mutable DecoratedCaption m_decorated;
 };
 
 // The modifier keys of a mouse event as handlers take them: 1 Ctrl, 2 Shift, 4 Alt.

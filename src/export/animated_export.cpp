@@ -11,10 +11,9 @@
 #include "export/clipboard_copy.h"
 #include "export/failure_text.h"
 #include "export/meme_gif.h"
-#include "picture/formats/gif_animation.h"
+#include "picture/formats/animation.h"
 #include "picture/formats/gif_frame_stream.h"
 #include "picture/formats/picture_kind.h"
-#include "picture/picture_box.h"
 
 namespace qc {
 namespace {
@@ -46,24 +45,24 @@ Result<void> ReplayAnimatedMeme(const AnimatedMeme& meme, const ExportJob::Progr
         return CheckStreamedWhole(*stream);
     }
     if (!meme.animation) return Fail("the picture is not animated");
-    auto canvas = GifCanvas::Create(meme.animation, background);
+    auto canvas = AnimationCanvas::Create(meme.animation, background);
     QC_TRY(canvas);
     return encode(FramesOf(*canvas), meme.animation->loopCount(), percent);
 }
 
-bool ShowsAnimation(const PictureBox* box) {
-    return box && box->decodedPicture().animation != nullptr;
+bool ShowsAnimation(const Meme& meme) {
+    return meme.picture.picture.animation != nullptr;
 }
 
-Result<AnimatedMeme> CaptureAnimatedMeme(PictureBox* box) {
-    if (!ShowsAnimation(box)) return Fail("the picture is not animated");
-    auto layers = CaptureMemeLayers(box);
+Result<AnimatedMeme> AnimatedMemeOf(const Meme& meme) {
+    if (!ShowsAnimation(meme)) return Fail("the picture is not animated");
+    auto layers = MemeLayersOf(meme);
     QC_TRY(layers);
-    const auto& animation = box->decodedPicture().animation;
+    const auto& animation = meme.picture.picture.animation;
     // A long GIF the box plays only the start of is still exported whole, from its bytes.
     const std::size_t frames =
-        std::max(animation->frames().size(), box->decodedPicture().framesInFile);
-    return AnimatedMeme{box->pictureBytes(), animation, std::move(layers.value()), int(frames)};
+        std::max(animation->frames().size(), meme.picture.picture.framesInFile);
+    return AnimatedMeme{meme.picture.bytes, animation, std::move(layers.value()), int(frames)};
 }
 
 Result<std::string> SaveAnimatedMeme(const AnimatedMeme& meme, const std::string& folder,
@@ -100,7 +99,7 @@ void StartAnimatedSave(QPushButton* button, AnimatedMeme meme, std::string folde
     job->onProgress = [target](int percent) { ShowProgress(target, "保存中", percent); };
     job->onFinished = [target](const Result<std::string>& saved) {
         if (!target) return;
-        const Error failure = saved ? Error{} : saved.takeError();
+        const Error failure = saved ? Error{} : saved.failure();
         ShowExportOutcome(target, saved ? nullptr : &failure, "保存成功!!", "保存失败!!");
         if (saved) ShowSavedPath(target, saved.value());
     };
@@ -136,8 +135,8 @@ void StartAnimatedCopy(QPushButton* button, AnimatedMeme meme, Bitmap still,
             QByteArray(reinterpret_cast<const char*>(gif->data()), qsizetype(gif->size())),
             made ? QFile::decodeName(made.value().c_str()) : QString()};
         const Result<QImage> copied =
-            made ? PutPictureOnClipboard(still, &animated) : Result<QImage>(made.takeError());
-        const Error failure = copied ? Error{} : copied.takeError();
+            made ? PutPictureOnClipboard(still, &animated) : Result<QImage>(made.failure());
+        const Error failure = copied ? Error{} : copied.failure();
         ShowExportOutcome(target, copied ? nullptr : &failure, "复制成功!!", "复制失败!!");
     };
     ShowProgress(target, "复制中", 0);

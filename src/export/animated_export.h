@@ -10,20 +10,20 @@
 #include "export/caption_frame.h"
 #include "export/export_job.h"
 #include "export/meme_gif.h"
+#include "meme/meme.h"
 
 class QPushButton;
 
 namespace qc {
 
-class GifAnimation;
-class PictureBox;
+class Animation;
 
-// The animated meme the box shows, taken on the GUI thread: the GIF's own bytes (which the
+// The animated meme: the GIF's own bytes (which the
 // frames are read from again, one at a time) and the layers over them. Other animations (WebP)
 // are played from the frames the box already holds.
 struct AnimatedMeme {
     QByteArray gif;
-    std::shared_ptr<const GifAnimation> animation;
+    std::shared_ptr<const Animation> animation;
     MemeLayers layers;
     int frameCount = 0;
 };
@@ -37,9 +37,9 @@ using MemeFramesEncode =
 Result<void> ReplayAnimatedMeme(const AnimatedMeme& meme, const ExportJob::Progress& progress,
                                 const MemeFramesEncode& encode);
 
-// Whether the box shows an animation, which saves and copies as an animated GIF.
-bool ShowsAnimation(const PictureBox* box);
-Result<AnimatedMeme> CaptureAnimatedMeme(PictureBox* box);
+// Whether the meme's picture is an animation, which saves and copies as an animated GIF.
+bool ShowsAnimation(const Meme& meme);
+Result<AnimatedMeme> AnimatedMemeOf(const Meme& meme);
 
 // Encodes the meme into a new file "<folder>/<name>.gif" (" (2)" and so on when the name is
 // taken once it is done); nothing is left behind on failure or cancel. Any thread.

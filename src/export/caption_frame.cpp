@@ -2,49 +2,39 @@
 
 #include <QPainter>
 
-#include "caption/trans_label.h"
-#include "export/snapshot.h"
-#include "picture/picture_box.h"
-#include "picture/qimage_view.h"
+#include "base/qimage_view.h"
+#include "meme/render_meme.h"
 
 namespace qc {
 
-Result<MemeLayers> CaptureMemeLayers(PictureBox* box) {
-    QC_TRY(CheckBoxHasArea(box));
-    MemeLayers layers{box->size(), box->backgroundColour(), {}, {}};
-    const std::vector<const TransLabel*> captions = CaptionsOver(box);
-    // One layer over every caption; only the parts over the box can show, so a caption dragged
+Result<MemeLayers> MemeLayersOf(const Meme& meme) {
+    if (meme.box.isEmpty()) return Fail(ErrorKind::BoxHasNoArea, "the picture box has no area");
+    MemeLayers layers{meme.box, meme.background, {}, {}};
+    // One image over every layer; only the parts over the box can show, so a caption dragged
     // far out costs nothing.
     QRect area;
-    for (const TransLabel* caption : captions)
-        area |= QRect(caption->pos() - box->pos(), caption->size());
-    area &= QRect(QPoint(), box->size());
+    for (const MemeLayer& layer : meme.layers) area |= LayerRect(layer);
+    area &= QRect(QPoint(), meme.box);
     if (area.isEmpty()) return layers;
     QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
     if (image.isNull()) return Fail(ErrorKind::OutOfMemory, "no memory for the caption");
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
-        for (const TransLabel* caption : captions) {
-            painter.save();
-            painter.translate(caption->pos() - box->pos() - area.topLeft());
-            caption->paintCaption(painter);
-            painter.restore();
-        }
+        painter.translate(-area.topLeft());
+        PaintMemeLayers(painter, meme);
     }
     layers.caption = std::move(image);
     layers.captionAt = area.topLeft();
     return layers;
 }
 
-Result<QImage> PaintBoxAlone(PictureBox* box) {
-    QC_TRY(CheckBoxHasArea(box));
-    auto pixels = Bitmap::Filled(box->width(), box->height(), box->backgroundColour().rgb());
+Result<QImage> PaintPictureAlone(const Meme& meme) {
+    Meme bare = meme;
+    bare.layers.clear();
+    auto pixels = RenderMeme(bare);
     QC_TRY(pixels);
-    QImage image = ImageView(*pixels).copy();
-    QPainter painter(&image);
-    box->paintPicture(painter, box->rect());
-    return image;
+    return ImageView(*pixels).copy();
 }
 
 CaptionFrame::CaptionFrame(MemeLayers layers, Bitmap pixels)
@@ -59,8 +49,8 @@ Result<CaptionFrame> CaptionFrame::For(MemeLayers layers) {
     return CaptionFrame(std::move(layers), std::move(pixels.value()));
 }
 
-Result<CaptionFrame> CaptionFrame::For(PictureBox* box) {
-    auto layers = CaptureMemeLayers(box);
+Result<CaptionFrame> CaptionFrame::For(const Meme& meme) {
+    auto layers = MemeLayersOf(meme);
     QC_TRY(layers);
     return For(std::move(layers.value()));
 }

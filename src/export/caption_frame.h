@@ -10,14 +10,12 @@
 
 #include "base/bitmap.h"
 #include "base/result.h"
+#include "meme/meme.h"
 
 namespace qc {
 
-class PictureBox;
-
 // What a frame of the meme holds besides the picture: the box's size and colour, and the
-// caption painted once by its own painting code. Taken from the window on the GUI thread, so
-// that frames can then be made on any thread without touching a widget.
+// layers painted once by the meme's own painting code, so that each frame only blends them.
 struct MemeLayers {
     QSize box;
     QColor background;
@@ -25,10 +23,10 @@ struct MemeLayers {
     QPoint captionAt;  // the caption's top-left corner in the box
 };
 
-// GUI thread only. Fails for a box without area.
-Result<MemeLayers> CaptureMemeLayers(PictureBox* box);
-// What the box draws by itself, without the caption (a still picture's only frame); GUI thread.
-Result<QImage> PaintBoxAlone(PictureBox* box);
+// Fails for a box without area.
+Result<MemeLayers> MemeLayersOf(const Meme& meme);
+// The picture as the box draws it, without the layers (a still picture's only frame).
+Result<QImage> PaintPictureAlone(const Meme& meme);
 
 // Makes the frames of an animated export from the layers: a picture frame stretched to the
 // box's size as the playing box shows it, with the caption over it, and a mask of the pixels
@@ -37,8 +35,7 @@ class CaptionFrame {
   public:
     // Fails for a box too large to hold as a picture.
     static Result<CaptionFrame> For(MemeLayers layers);
-    // The layers of `box` as it stands (GUI thread).
-    static Result<CaptionFrame> For(PictureBox* box);
+    static Result<CaptionFrame> For(const Meme& meme);
 
     int width() const { return m_pixels.width(); }
     int height() const { return m_pixels.height(); }

@@ -35,12 +35,12 @@ void StartChoicesSave(QPushButton* button, std::shared_ptr<const ExportSource> s
     QPointer<QPushButton> target(button);
     job->onFinished = [target, made, done = std::move(done)](const Result<std::string>& saved) {
         if (target) {
-            const Error failure = saved ? Error{} : saved.takeError();
+            const Error failure = saved ? Error{} : saved.failure();
             ShowExportOutcome(target, saved ? nullptr : &failure, "保存成功!!", "保存失败!!");
             if (saved) ShowSavedPath(target, saved.value());
         }
         if (!done) return;
-        if (!saved) return done(saved.takeError());
+        if (!saved) return done(saved.failure());
         made->path = saved.value();
         done(*made);
     };
@@ -82,7 +82,7 @@ void StartChoicesCopy(QPushButton* button, std::shared_ptr<const ExportSource> s
     job->onFinished = [target, source, made, bytes, mime,
                        done = std::move(done)](const Result<std::string>& kept) {
         const auto put = [&]() -> Result<QImage> {
-            if (!kept) return kept.takeError();
+            if (!kept) return kept.failure();
             const AnimatedCopy encoded{
                 QByteArray(reinterpret_cast<const char*>(bytes->data()), qsizetype(bytes->size())),
                 QFile::decodeName(kept.value().c_str()), QString::fromLatin1(mime)};
@@ -90,11 +90,11 @@ void StartChoicesCopy(QPushButton* button, std::shared_ptr<const ExportSource> s
         };
         const Result<QImage> copied = put();
         if (target) {
-            const Error failure = copied ? Error{} : copied.takeError();
+            const Error failure = copied ? Error{} : copied.failure();
             ShowExportOutcome(target, copied ? nullptr : &failure, "复制成功!!", "复制失败!!");
         }
         if (!done) return;
-        if (!copied) return done(copied.takeError());
+        if (!copied) return done(copied.failure());
         made->path = kept.value();
         done(*made);
     };

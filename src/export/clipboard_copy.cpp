@@ -5,7 +5,7 @@
 #include <QMimeData>
 #include <QUrl>
 
-#include "picture/qimage_view.h"
+#include "base/qimage_view.h"
 
 namespace qc {
 

@@ -14,19 +14,20 @@ Result<std::vector<std::uint8_t>> SavedJpeg(const Bitmap& pixels) {
     return EncodeJpeg(ViewOf(pixels), 95);
 }
 
-Result<std::string> SaveBoxAs(PictureBox* box, const std::string& folder, const std::string& name) {
-    auto pixels = CaptureBoxPixels(box);
+Result<std::string> SaveMemeAs(const Meme& meme, const std::string& folder,
+                               const std::string& name) {
+    auto pixels = CaptureMemePixels(meme);
     QC_TRY(pixels);
     auto jpeg = SavedJpeg(*pixels);
     QC_TRY(jpeg);
     return SaveNewFile(folder, name, ".jpg", *jpeg);
 }
 
-Result<std::string> SaveBoxToDesktop(PictureBox* box) {
+Result<std::string> SaveMemeToDesktop(const Meme& meme) {
     const std::string folder = DesktopFolder();
     // The date-time text is GBK; the file system takes UTF-8, so 年月日时分秒 stay as such.
     const std::string name = Utf8FromGbk(DateTimeToText(CurrentDateTime()));
-    return SaveBoxAs(box, folder, name);
+    return SaveMemeAs(meme, folder, name);
 }
 
 }  // namespace qc

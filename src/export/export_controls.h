@@ -3,12 +3,12 @@
 #include <QString>
 #include <functional>
 
+#include "meme/meme.h"
+
 class QPushButton;
 class QWidget;
 
 namespace qc {
-
-class PictureBox;
 
 // Asks where to save: parent, title, starting file, filters; `filter` comes in as the one to
 // show first and goes out as the one chosen. Empty: the user cancelled.
@@ -16,10 +16,11 @@ using SavePathChooser =
     std::function<QString(QWidget* parent, const QString& title, const QString& start,
                           const QString& filters, QString* filter)>;
 
-// What the export handlers work on: the box whose meme goes out, and the two buttons that send
-// it and show how that went.
+// What the export handlers work on: the meme that goes out, and the two buttons that send it and
+// show how that went.
 struct ExportControls {
-    PictureBox* box = nullptr;
+    // The meme as it stands when an export starts.
+    std::function<Meme()> meme;
     QPushButton* copyButton = nullptr;
     QPushButton* saveButton = nullptr;
     QWidget* window = nullptr;  // parent of the save dialog

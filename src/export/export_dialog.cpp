@@ -310,7 +310,7 @@ void ExportDialog::save() {
                              DescribeExport(plan.kind, saved->chosen, saved->bytes)));
             else
                 self->m_outcome->setText(QStringLiteral("保存失败：") +
-                                         FailureOf(saved.takeError(), plan.maxBytes));
+                                         FailureOf(saved.failure(), plan.maxBytes));
             emit self->exportEnded(saved.ok());
         });
 }
@@ -327,18 +327,17 @@ void ExportDialog::copy() {
         [self, plan](const Result<ChoicesExported>& copied) {
             if (!self) return;
             self->m_outcome->setText(
-                copied
-                    ? QStringLiteral("已复制：") +
-                          DescribeExport(plan.kind, copied->chosen, copied->bytes)
-                    : QStringLiteral("复制失败：") + FailureOf(copied.takeError(), plan.maxBytes));
+                copied ? QStringLiteral("已复制：") +
+                             DescribeExport(plan.kind, copied->chosen, copied->bytes)
+                       : QStringLiteral("复制失败：") + FailureOf(copied.failure(), plan.maxBytes));
             emit self->exportEnded(copied.ok());
         });
 }
 
 void OpenExportDialog(ExportControls& ui, ExportDone done) {
-    auto source = CaptureExportSource(ui.box);
+    auto source = CaptureExportSource(ui.meme());
     if (!source) {
-        const Error failure = source.takeError();
+        const Error failure = source.failure();
         ShowExportOutcome(ui.saveButton, &failure, "保存成功!!", "保存失败!!");
         if (done) done(false);
         return;
@@ -355,9 +354,9 @@ void CopyWithExportChoices(ExportControls& ui, ExportDone done) {
         if (done) done(worked);
     };
     if (RunningJob(ui.copyButton)) return tell(false);
-    auto source = CaptureExportSource(ui.box);
+    auto source = CaptureExportSource(ui.meme());
     if (!source) {
-        const Error failure = source.takeError();
+        const Error failure = source.failure();
         ShowExportOutcome(ui.copyButton, &failure, "复制成功!!", "复制失败!!");
         return tell(false);
     }

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/qimage_view.h"
 #include "export/meme_gif.h"
 #include "export/meme_webp.h"
 #include "export/output_formats.h"
 #include "export/snapshot.h"
-#include "picture/qimage_view.h"
 
 namespace qc {
 namespace {
@@ -92,15 +92,15 @@ Result<Bytes> EncodeOnce(const ExportSource& source, const ExportPlan& plan,
 
 }  // namespace
 
-Result<ExportSource> CaptureExportSource(PictureBox* box) {
-    QC_TRY(CheckBoxHasMeme(box));
-    auto still = CaptureBoxPixels(box);
+Result<ExportSource> CaptureExportSource(const Meme& meme) {
+    QC_TRY(CheckMemeHasPicture(meme));
+    auto still = CaptureMemePixels(meme);
     QC_TRY(still);
     ExportSource source{std::move(still.value()), std::nullopt};
-    if (ShowsAnimation(box)) {
-        auto meme = CaptureAnimatedMeme(box);
-        QC_TRY(meme);
-        source.animated = std::move(meme.value());
+    if (ShowsAnimation(meme)) {
+        auto animated = AnimatedMemeOf(meme);
+        QC_TRY(animated);
+        source.animated = std::move(animated.value());
     }
     return source;
 }
@@ -170,7 +170,7 @@ Result<ExportEstimate> EstimateExport(const ExportSource& source, const ExportPl
     }
     auto fit = FitToSize(plan.maxBytes, plan.trial, guess);
     if (fit) return ExportEstimate{fit->bytes, fit->chosen, true};
-    if (fit.errorKind() == ErrorKind::Cancelled) return fit.takeError();
+    if (fit.errorKind() == ErrorKind::Cancelled) return fit.failure();
     auto bytes = guess(plan.trial);
     QC_TRY(bytes);
     return ExportEstimate{*bytes, plan.trial, false};

@@ -10,18 +10,17 @@
 #include "export/animated_export.h"
 #include "export/export_choices.h"
 #include "export/size_fit.h"
+#include "meme/meme.h"
 
 namespace qc {
 
-class PictureBox;
-
 // What 导出… encodes, taken on the GUI thread: the picture with its captions, and the
-// animation when the box plays one. Encoding it needs no widget.
+// animation when the picture is one. Encoding it needs no widget.
 struct ExportSource {
     Bitmap still;
     std::optional<AnimatedMeme> animated;
 };
-Result<ExportSource> CaptureExportSource(PictureBox* box);
+Result<ExportSource> CaptureExportSource(const Meme& meme);
 
 // The choices made concrete for one source.
 struct ExportPlan {

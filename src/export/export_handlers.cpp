@@ -21,7 +21,7 @@ namespace {
 template <typename T>
 bool Report(QPushButton* button, const Result<T>& result, const char* success,
             const char* failure) {
-    const Error error = result ? Error{} : result.takeError();
+    const Error error = result ? Error{} : result.failure();
     ShowExportOutcome(button, result ? nullptr : &error, success, failure);
     return result.ok();
 }
@@ -60,12 +60,13 @@ void OnCopyClicked(ExportControls& ui, ExportDone done) {
     if (Busy(ui.copyButton, done)) return;
     const char* ok = "复制成功!!";
     const char* failed = "复制失败!!";
-    if (auto meme = CheckBoxHasMeme(ui.box); !meme)
+    const Meme shown = ui.meme();
+    if (auto meme = CheckMemeHasPicture(shown); !meme)
         return Tell(done, Report(ui.copyButton, meme, ok, failed));
-    auto pixels = CaptureBoxPixels(ui.box);
+    auto pixels = CaptureMemePixels(shown);
     if (!pixels) return Tell(done, Report(ui.copyButton, pixels, ok, failed));
-    if (ShowsAnimation(ui.box)) {
-        auto meme = CaptureAnimatedMeme(ui.box);
+    if (ShowsAnimation(shown)) {
+        auto meme = AnimatedMemeOf(shown);
         if (!meme) return Tell(done, Report(ui.copyButton, meme, ok, failed));
         const std::string cache = CopiedFilesFolder();
         QDir().mkpath(QFile::decodeName(cache.c_str()));
@@ -81,18 +82,19 @@ void OnSaveClicked(ExportControls& ui, ExportDone done) {
     if (Busy(ui.saveButton, done)) return;
     const char* ok = "保存成功!!";
     const char* failed = "保存失败!!";
-    if (auto meme = CheckBoxHasMeme(ui.box); !meme)
+    const Meme shown = ui.meme();
+    if (auto meme = CheckMemeHasPicture(shown); !meme)
         return Tell(done, Report(ui.saveButton, meme, ok, failed));
-    if (ShowsAnimation(ui.box)) {
+    if (ShowsAnimation(shown)) {
         // The name is the time of the click, as for a still picture.
         const std::string name = TimeName();
-        auto meme = CaptureAnimatedMeme(ui.box);
+        auto meme = AnimatedMemeOf(shown);
         if (!meme) return Tell(done, Report(ui.saveButton, meme, ok, failed));
         StartAnimatedSave(ui.saveButton, std::move(meme.value()), DesktopFolder(), name);
         TellWhenFinished(ui.saveButton, std::move(done));
         return;
     }
-    const Result<std::string> saved = SaveBoxToDesktop(ui.box);
+    const Result<std::string> saved = SaveMemeToDesktop(shown);
     const bool worked = Report(ui.saveButton, saved, ok, failed);
     if (saved) ShowSavedPath(ui.saveButton, saved.value());
     Tell(done, worked);

@@ -117,7 +117,7 @@ struct GifEncoder::State {
 
 Result<void> GifEncoder::State::writeStart(const GifPaletteChoice& palette) {
     auto map = MakeMap(palette);
-    if (!map) return fail(map.takeError());
+    if (!map) return fail(map.failure());
     EGifSetGifVersion(gif, true);
     if (EGifPutScreenDesc(gif, width, height, 8, 0, map->get()) == GIF_ERROR)
         return giflibFailed("writing the screen");
@@ -149,7 +149,7 @@ Result<void> GifEncoder::State::writeFrame(int left, int top, int w, int h,
     MapOwner map;
     if (local) {
         auto made = MakeMap(palette);
-        if (!made) return fail(made.takeError());
+        if (!made) return fail(made.failure());
         map = std::move(made.value());
     }
     if (EGifPutImageDesc(gif, left, top, w, h, false, map.get()) == GIF_ERROR)
@@ -279,7 +279,7 @@ Result<void> GifEncoder::addFrame(const PixelView& pixels, std::span<const std::
     const PixelView region{m->region.data(), std::ptrdiff_t(w) * 4, w, h};
     auto choice =
         m->quantiser.map(region, m->roles, anyUnchanged, first ? nullptr : &m->global, m->indices);
-    if (!choice) return m->fail(choice.takeError());
+    if (!choice) return m->fail(choice.failure());
     if (first) {
         m->global = *choice;
         // Later frames may reuse the table with a transparent entry where there is room.

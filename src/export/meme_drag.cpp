@@ -19,7 +19,6 @@
 #include "export/export_controls.h"
 #include "export/png_writer.h"
 #include "export/snapshot.h"
-#include "picture/picture_box.h"
 
 namespace qc {
 namespace {
@@ -50,19 +49,19 @@ QPixmap DragPixmap(const QImage& image) {
 
 }  // namespace
 
-Result<MemeMimeData> MakeMemeDragData(PictureBox* box, const std::string& folder,
+Result<MemeMimeData> MakeMemeDragData(const Meme& meme, const std::string& folder,
                                       const std::string& name) {
-    QC_TRY(CheckBoxHasMeme(box));
-    auto pixels = CaptureBoxPixels(box);
+    QC_TRY(CheckMemeHasPicture(meme));
+    auto pixels = CaptureMemePixels(meme);
     QC_TRY(pixels);
     AnimatedCopy extra;
-    if (ShowsAnimation(box)) {
+    if (ShowsAnimation(meme)) {
         // The GIF is made before the drag starts: a drop target asks for the data as the drop
         // lands and would not wait for an encoder running beside the drag.
-        auto meme = CaptureAnimatedMeme(box);
-        QC_TRY(meme);
+        auto animated = AnimatedMemeOf(meme);
+        QC_TRY(animated);
         std::vector<std::uint8_t> gif;
-        QC_TRY(EncodeAnimatedMeme(*meme, gif, {}));
+        QC_TRY(EncodeAnimatedMeme(*animated, gif, {}));
         extra.gif = QByteArray(reinterpret_cast<const char*>(gif.data()), qsizetype(gif.size()));
         extra.file = KeepAsFile(folder, name, ".gif", gif);
     } else {
@@ -73,13 +72,14 @@ Result<MemeMimeData> MakeMemeDragData(PictureBox* box, const std::string& folder
     return MakeMemeMimeData(*pixels, &extra);
 }
 
-MemeDragOut::MemeDragOut(ExportControls& ui, QObject* parent) : QObject(parent), m_ui(ui) {
-    if (m_ui.box) m_ui.box->installEventFilter(this);
+MemeDragOut::MemeDragOut(ExportControls& ui, QWidget* source, QObject* parent)
+    : QObject(parent), m_ui(ui), m_source(source) {
+    if (m_source) m_source->installEventFilter(this);
 }
 
 bool MemeDragOut::eventFilter(QObject* watched, QEvent* event) {
     // Only watched: presses and moves go on to the window as before, so a click stays a click.
-    if (watched != m_ui.box) return QObject::eventFilter(watched, event);
+    if (watched != m_source) return QObject::eventFilter(watched, event);
     switch (event->type()) {
         case QEvent::MouseButtonPress: {
             const auto* press = static_cast<QMouseEvent*>(event);
@@ -108,7 +108,7 @@ bool MemeDragOut::eventFilter(QObject* watched, QEvent* event) {
 
 void MemeDragOut::startDrag() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    auto made = MakeMemeDragData(m_ui.box, CopiedFilesFolder(),
+    auto made = MakeMemeDragData(m_ui.meme(), CopiedFilesFolder(),
                                  Utf8FromGbk(DateTimeToText(CurrentDateTime())));
     QApplication::restoreOverrideCursor();
     if (!made) {
@@ -118,7 +118,7 @@ void MemeDragOut::startDrag() {
                      made.error().c_str());
         return;
     }
-    auto* drag = new QDrag(m_ui.box);
+    auto* drag = new QDrag(m_source);
     drag->setPixmap(DragPixmap(made->image));
     drag->setMimeData(made->data.release());
     // Only ever a copy: the meme stays in the window whatever the target does with it.

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "base/qimage_view.h"
 #include "base/save_file.h"
-#include "picture/formats/gif_animation.h"
+#include "picture/formats/animation.h"
 #include "picture/formats/gif_frame_stream.h"
-#include "picture/qimage_view.h"
 
 namespace qc {
 namespace {
@@ -140,7 +140,7 @@ Result<void> EncodeMemeGifToFile(AtomicFileWriter& file, const MemeLayers& layer
     auto flush = [&] {
         auto written = file.write(pending);
         pending.clear();
-        if (!written) writeError = written.takeError();
+        if (!written) writeError = written.failure();
         return written.ok();
     };
     ByteSink sink = [&](std::span<const std::uint8_t> bytes) {
@@ -148,7 +148,7 @@ Result<void> EncodeMemeGifToFile(AtomicFileWriter& file, const MemeLayers& layer
         return pending.size() < kWriteChunk || flush();
     };
     auto encoded = EncodeMemeGif(layers, loopCount, next, sink, progress, settings);
-    if (!encoded) return writeError ? *writeError : encoded.takeError();
+    if (!encoded) return writeError ? *writeError : encoded.failure();
     if (!flush()) return *writeError;
     return {};
 }
@@ -172,7 +172,7 @@ Result<void> CheckStreamedWhole(const GifFrameStream& stream) {
                                              " frames; no file was written");
 }
 
-NextMemeFrame FramesOf(GifCanvas& canvas) {
+NextMemeFrame FramesOf(AnimationCanvas& canvas) {
     return [&canvas](QImage& frame, int& delay) {
         if (canvas.wrapped()) return false;
         const int ms = canvas.advance();

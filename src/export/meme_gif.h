@@ -11,7 +11,7 @@
 namespace qc {
 
 class AtomicFileWriter;
-class GifCanvas;
+class AnimationCanvas;
 class GifFrameStream;
 
 // Gives the next picture frame (at any size: it is stretched to the box) and its delay in
@@ -43,7 +43,7 @@ NextMemeFrame FramesOf(GifFrameStream& stream);
 // GIF is never kept as if it were the whole.
 Result<void> CheckStreamedWhole(const GifFrameStream& stream);
 // Each frame of the canvas's animation once, from the first, with its delay.
-NextMemeFrame FramesOf(GifCanvas& canvas);
+NextMemeFrame FramesOf(AnimationCanvas& canvas);
 // `picture` once, with no delay: a one-frame GIF.
 NextMemeFrame OnlyFrame(QImage picture);
 

@@ -5,8 +5,8 @@
 
 #include <QPainter>
 
+#include "base/qimage_view.h"
 #include "export/webp_anim_writer.h"
-#include "picture/qimage_view.h"
 
 namespace qc {
 namespace {

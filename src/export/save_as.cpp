@@ -76,7 +76,7 @@ Result<std::vector<std::uint8_t>> EncodeStill(const Bitmap& pixels, SaveType typ
 
 Result<std::string> SaveStill(ExportControls& ui, SaveType type, const std::string& path,
                               bool confirmed) {
-    auto pixels = CaptureBoxPixels(ui.box);
+    auto pixels = CaptureMemePixels(ui.meme());
     QC_TRY(pixels);
     auto bytes = EncodeStill(*pixels, type);
     QC_TRY(bytes);
@@ -84,7 +84,7 @@ Result<std::string> SaveStill(ExportControls& ui, SaveType type, const std::stri
 }
 
 void ShowSaved(QPushButton* button, const Result<std::string>& saved) {
-    const Error failure = saved ? Error{} : saved.takeError();
+    const Error failure = saved ? Error{} : saved.failure();
     ShowExportOutcome(button, saved ? nullptr : &failure, "保存成功!!", "保存失败!!");
     if (saved) ShowSavedPath(button, saved.value());
 }
@@ -167,12 +167,12 @@ void OnSaveAsRequested(ExportControls& ui, ExportDone done) {
     };
     // One save at a time, as with the button.
     if (RunningJob(ui.saveButton)) return tell(false);
-    if (auto meme = CheckBoxHasMeme(ui.box); !meme) {
-        const Error failure = meme.takeError();
+    if (auto meme = CheckMemeHasPicture(ui.meme()); !meme) {
+        const Error failure = meme.failure();
         ShowExportOutcome(ui.saveButton, &failure, "保存成功!!", "保存失败!!");
         return tell(false);
     }
-    const bool animated = ShowsAnimation(ui.box);
+    const bool animated = ShowsAnimation(ui.meme());
     const QStringList filters = SaveAsFilters(animated);
     QString filter = filters.front();
     const QString name = QFile::decodeName(Utf8FromGbk(DateTimeToText(CurrentDateTime())).c_str());
@@ -193,9 +193,9 @@ void OnSaveAsRequested(ExportControls& ui, ExportDone done) {
     }
     const std::string path = QFile::encodeName(target.path).toStdString();
     if (target.type == SaveType::Gif || (animated && target.type == SaveType::WebP)) {
-        auto meme = CaptureAnimatedMeme(ui.box);
+        auto meme = AnimatedMemeOf(ui.meme());
         if (!meme) {
-            ShowSaved(ui.saveButton, meme.takeError());
+            ShowSaved(ui.saveButton, meme.failure());
             return tell(false);
         }
         StartAnimatedSaveAs(ui.saveButton, std::move(meme.value()), path, target.confirmed,

@@ -74,7 +74,7 @@ class Search {
             if (fit) u = std::max(u, fit->u);
             if (u < axis.lowest - 1e-9 || (fit && u <= fit->u + 1e-9)) break;
             auto bytes = run(axis.trial(u));
-            if (!bytes) return bytes.takeError();
+            if (!bytes) return bytes.failure();
             const Point p{u, *bytes};
             if (p.bytes <= m_max) {
                 if (!fit || p.u > fit->u) fit = p;
@@ -112,7 +112,7 @@ Result<FitOutcome> FitToSize(std::int64_t maxBytes, const EncodeTrial& start,
         return FitOutcome{trial, bytes, search.encodes()};
     };
     auto bytes = search.run(first);
-    if (!bytes) return bytes.takeError();
+    if (!bytes) return bytes.failure();
     if (*bytes <= maxBytes) return done(first, *bytes);
 
     // Quality first: it costs the look least.
@@ -125,7 +125,7 @@ Result<FitOutcome> FitToSize(std::int64_t maxBytes, const EncodeTrial& start,
                          return t;
                      }};
         auto fit = search.along(quality, fail);
-        if (!fit) return fit.takeError();
+        if (!fit) return fit.failure();
         if (*fit) {
             current.quality = int((*fit)->u);
             return done(current, (*fit)->bytes);
@@ -143,7 +143,7 @@ Result<FitOutcome> FitToSize(std::int64_t maxBytes, const EncodeTrial& start,
                      return t;
                  }};
         auto fit = search.along(fps, fail);
-        if (!fit) return fit.takeError();
+        if (!fit) return fit.failure();
         if (*fit) {
             current.fpsCap = std::exp((*fit)->u);
             return done(current, (*fit)->bytes);
@@ -159,7 +159,7 @@ Result<FitOutcome> FitToSize(std::int64_t maxBytes, const EncodeTrial& start,
                    return t;
                }};
     auto fit = search.along(scale, fail);
-    if (!fit) return fit.takeError();
+    if (!fit) return fit.failure();
     if (*fit) {
         current.scale = std::exp((*fit)->u);
         return done(current, (*fit)->bytes);

@@ -2,25 +2,12 @@
 
 #include <QPainter>
 
-#include "caption/trans_label.h"
+#include "base/qimage_view.h"
 #include "export/bmp_snapshot.h"
-#include "picture/picture_box.h"
-#include "picture/qimage_view.h"
+#include "meme/render_meme.h"
 
 namespace qc {
 namespace {
-
-// The whole box as it paints itself with the caption over it, and nothing else: no other control,
-// whatever overlaps the box on screen, and the picture too where the window does not show it.
-void PaintBoxAndCaption(PictureBox* box, QPainter& painter) {
-    box->paintPicture(painter, box->rect());
-    for (const TransLabel* caption : CaptionsOver(box)) {
-        painter.save();
-        painter.translate(caption->pos() - box->pos());
-        caption->paintCaption(painter);
-        painter.restore();
-    }
-}
 
 Result<Bitmap> StretchTo(const Bitmap& captured, int width, int height) {
     auto stretched = Bitmap::Create(width, height);
@@ -35,51 +22,31 @@ Result<Bitmap> StretchTo(const Bitmap& captured, int width, int height) {
 
 }  // namespace
 
-std::vector<const TransLabel*> CaptionsOver(const QWidget* box) {
-    std::vector<const TransLabel*> captions;
-    const QWidget* parent = box->parentWidget();
-    if (!parent) return captions;
-    // A parent's children list in stacking order, so later captions are drawn above earlier.
-    for (const QObject* child : parent->children()) {
-        const auto* label = qobject_cast<const TransLabel*>(child);
-        if (label && label->isVisibleTo(parent)) captions.push_back(label);
-    }
-    return captions;
-}
-
-Result<void> CheckBoxHasArea(const PictureBox* box) {
-    if (!box) return Fail("there is no picture box");
-    if (box->width() <= 0 || box->height() <= 0)
+Result<void> CheckMemeHasArea(const Meme& meme) {
+    if (meme.box.width() <= 0 || meme.box.height() <= 0)
         return Fail(ErrorKind::BoxHasNoArea, "the picture box has no area");
     return {};
 }
 
-Result<void> CheckBoxHasMeme(const PictureBox* box) {
-    QC_TRY(CheckBoxHasArea(box));
-    if (!box->hasPicture()) return Fail(ErrorKind::NoPicture, "there is no picture");
+Result<void> CheckMemeHasPicture(const Meme& meme) {
+    QC_TRY(CheckMemeHasArea(meme));
+    if (!meme.hasPicture()) return Fail(ErrorKind::NoPicture, "there is no picture");
     return {};
 }
 
-Result<Bitmap> CaptureBoxPixels(PictureBox* box, int width, int height) {
-    QC_TRY(CheckBoxHasArea(box));
+Result<Bitmap> CaptureMemePixels(const Meme& meme, int width, int height) {
+    QC_TRY(CheckMemeHasArea(meme));
     if (width < 0 || height < 0) return Fail("the requested size is negative");
-
-    auto captured = Bitmap::Filled(box->width(), box->height(), box->backgroundColour().rgb());
-    if (!captured) return captured;
-    {
-        QImage image = ImageView(*captured);
-        QPainter painter(&image);
-        PaintBoxAndCaption(box, painter);
-    }
-
-    const int w = width == 0 ? box->width() : width;
-    const int h = height == 0 ? box->height() : height;
+    auto captured = RenderMeme(meme);
+    QC_TRY(captured);
+    const int w = width == 0 ? meme.box.width() : width;
+    const int h = height == 0 ? meme.box.height() : height;
     if (w == captured->width() && h == captured->height()) return captured;
     return StretchTo(*captured, w, h);
 }
 
-std::vector<std::uint8_t> SnapshotWindow(PictureBox* box, int width, int height) {
-    auto pixels = CaptureBoxPixels(box, width, height);
+std::vector<std::uint8_t> MemeBmpBytes(const Meme& meme, int width, int height) {
+    auto pixels = CaptureMemePixels(meme, width, height);
     if (!pixels) return {};
     return EncodePictureSnapshot(*pixels);
 }

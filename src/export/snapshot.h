@@ -5,28 +5,22 @@
 
 #include "base/bitmap.h"
 #include "base/result.h"
-
-class QWidget;
+#include "meme/meme.h"
 
 namespace qc {
 
-class PictureBox;
-class TransLabel;
-
-// The captions that lie over the box, lowest first: the only controls that are part of a meme.
-std::vector<const TransLabel*> CaptionsOver(const QWidget* box);
-// Fails unless there is a box with an area to export.
-Result<void> CheckBoxHasArea(const PictureBox* box);
+// Fails unless the meme's box has an area to export.
+Result<void> CheckMemeHasArea(const Meme& meme);
 // Fails unless the box has an area and shows a picture: an empty box is no meme to send out.
-Result<void> CheckBoxHasMeme(const PictureBox* box);
+Result<void> CheckMemeHasPicture(const Meme& meme);
 
-// The meme: the picture box at its full size with the caption over it, never another control,
-// whatever overlaps the box on screen and however much of the box the picture area shows.
-// width/height 0 mean the box's own size; another size stretches the capture smoothly. Opaque
-// pixels; fails for a box of width or height 0.
-Result<Bitmap> CaptureBoxPixels(PictureBox* box, int width = 0, int height = 0);
+// The meme at its box's full size, drawn by RenderMeme: the picture with every caption over it,
+// never another control. width/height 0 mean the box's own size; another size stretches the
+// picture smoothly. Opaque pixels; fails for a box of width or height 0.
+Result<Bitmap> CaptureMemePixels(const Meme& meme, int width = 0, int height = 0);
 
-// The PictureSnapshot: CaptureBoxPixels as a 24-bit bottom-up BMP file, empty on failure.
-std::vector<std::uint8_t> SnapshotWindow(PictureBox* box, int width = 0, int height = 0);
+// The meme as the bytes of a 24-bit bottom-up BMP file (CaptureMemePixels encoded), empty on
+// failure.
+std::vector<std::uint8_t> MemeBmpBytes(const Meme& meme, int width = 0, int height = 0);
 
 }  // namespace qc

@@ -50,12 +50,12 @@ QByteArray BytesOfFileOrResource(const QString& file) {
     return bytes ? *bytes : QByteArray();
 }
 
-int GetPictureFileWidth(const QString& path) {
+int PictureWidthInFile(const QString& path) {
     const auto size = MeasurePictureFile(path);
     return size ? size->width() : 0;
 }
 
-int GetPictureFileHeight(const QString& path) {
+int PictureHeightInFile(const QString& path) {
     const auto size = MeasurePictureFile(path);
     return size ? size->height() : 0;
 }

@@ -22,7 +22,7 @@ Result<QByteArray> ReadWholeFile(const QString& path);
 QByteArray BytesOfFileOrResource(const QString& file);
 
 // The pixel size of the picture in the file, 0 when it cannot be read as one.
-int GetPictureFileWidth(const QString& path);
-int GetPictureFileHeight(const QString& path);
+int PictureWidthInFile(const QString& path);
+int PictureHeightInFile(const QString& path);
 
 }  // namespace qc

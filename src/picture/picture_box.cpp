@@ -6,20 +6,13 @@
 #include <algorithm>
 
 #include "base/control_geometry.h"
-#include "picture/formats/gif_animation.h"
+#include "base/qimage_view.h"
+#include "meme/render_meme.h"
+#include "picture/animation_player.h"
+#include "picture/formats/animation.h"
 #include "picture/formats/picture_decoder.h"
-#include "picture/gif_player.h"
-#include "picture/qimage_view.h"
 
 namespace qc {
-namespace {
-
-// Above this many pixels the box is drawn from the original region by region instead of
-// keeping a whole scaled copy (a fully zoomed box would need gigabytes).
-constexpr qint64 kMaxCachedPixels = 16 * 1024 * 1024;
-
-}  // namespace
-
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -105,18 +98,18 @@ void PictureBox::setBoxHeight(int height) {
 
 void PictureBox::startPlayerIfNeeded() {
     if (m_player || !m_picture.animation) return;
-    m_player = std::make_unique<GifPlayer>(m_picture.animation, backgroundColour().rgb());
-    connect(m_player.get(), &GifPlayer::frameChanged, this, [this] { update(); });
+    m_player = std::make_unique<AnimationPlayer>(m_picture.animation, backgroundColour().rgb());
+    connect(m_player.get(), &AnimationPlayer::frameChanged, this, [this] { update(); });
     if (!m_player->start()) m_player.reset();
 }
 
 const QImage& PictureBox::scaledPicture() {
-    if (m_scaled.size() != size()) {
-        m_scaled = m_source.size() == size()
-                       ? m_source
-                       : m_source.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    }
+    if (m_scaled.size() != size()) m_scaled = StretchedToBox(m_source, size());
     return m_scaled;
+}
+
+QImage PictureBox::currentFrame() const {
+    return m_player ? m_player->currentFrame() : QImage();
 }
 
 void PictureBox::paintEvent(QPaintEvent* event) {
@@ -126,26 +119,15 @@ void PictureBox::paintEvent(QPaintEvent* event) {
 }
 
 void PictureBox::paintPicture(QPainter& painter, const QRect& exposed) {
-    if (m_player && qint64(width()) * height() <= kMaxCachedPixels && width() > 0 && height() > 0) {
-        painter.drawImage(exposed.topLeft(), m_player->scaledFrame(size()), exposed);
-        return;
-    }
-    if (m_source.isNull() || width() == 0 || height() == 0) {
-        painter.fillRect(exposed, backgroundColour());
-        return;
-    }
-    if (qint64(width()) * height() <= kMaxCachedPixels) {
-        // Stretching fills the whole box, so the background never shows beside the picture.
-        painter.drawImage(exposed.topLeft(), scaledPicture(), exposed);
-        return;
-    }
-    m_scaled = QImage();
-    painter.save();
-    painter.setClipRect(exposed, Qt::IntersectClip);
-    painter.fillRect(exposed, backgroundColour());
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(rect(), m_player ? m_player->currentFrame() : m_source);
-    painter.restore();
+    // The export draws the picture the same way (RenderMeme); only the stretched copy is kept
+    // here, so that a repaint does not stretch it again.
+    const QImage& picture = m_player ? m_player->currentFrame() : m_source;
+    QImage stretched;
+    if (!KeepsStretchedCopy(size()) || picture.isNull())
+        m_scaled = QImage();
+    else
+        stretched = m_player ? m_player->scaledFrame(size()) : scaledPicture();
+    PaintBoxPicture(painter, picture, stretched, size(), backgroundColour(), exposed);
 }
 
 }  // namespace qc

@@ -5,28 +5,13 @@
 #include <QWidget>
 #include <memory>
 
+#include "meme/meme.h"
+#include "meme/zoom_rule.h"
 #include "picture/formats/decoded_picture.h"
-#include "picture/zoom_rule.h"
 
 namespace qc {
 
-class GifPlayer;
-
-// What the box shows, as it keeps it: the file, the decoded picture and the drawable copy. Every
-// part shares its pixels, so keeping one costs no copy and putting it back no decoding.
-struct ShownPicture {
-    QByteArray bytes;
-    DecodedPicture picture;
-    QImage source;
-
-    // The same picture, not merely equal pixels: comparing 24 MP pixel by pixel would cost more
-    // than the undo step it decides on.
-    bool sameAs(const ShownPicture& other) const {
-        return bytes.constData() == other.bytes.constData() &&
-               picture.image.pixels() == other.picture.image.pixels() &&
-               picture.animation == other.picture.animation;
-    }
-};
+class AnimationPlayer;
 
 // The Chinese notice for an animation of which only the first frames could be kept for playing
 // ("how many of how many"); empty when every frame plays.
@@ -67,6 +52,9 @@ class PictureBox : public QWidget {
 
     QColor backgroundColour() const;
 
+    // The animation frame on show at the picture's own size; null when no animation plays.
+    QImage currentFrame() const;
+
     // What the last zoom step worked from, so the next one keeps the picture's proportions;
     // undo puts it back with the box's size.
     const ZoomScale& zoomScale() const { return m_zoom; }
@@ -92,7 +80,7 @@ class PictureBox : public QWidget {
     DecodedPicture m_picture;
     QImage m_source;  // what is drawn: opaque, alpha already blended over the background
     QImage m_scaled;  // m_source at the box's current size, when that size is cached
-    std::unique_ptr<GifPlayer> m_player;
+    std::unique_ptr<AnimationPlayer> m_player;
     ZoomScale m_zoom;
 };
 

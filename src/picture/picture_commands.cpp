@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "base/limits.h"
+#include "meme/zoom_rule.h"
 #include "picture/file_drop.h"
 #include "picture/picture_box.h"
 #include "picture/picture_controls.h"
@@ -16,7 +17,6 @@
 #include "picture/picture_menu.h"
 #include "picture/picture_offer.h"
 #include "picture/picture_view.h"
-#include "picture/zoom_rule.h"
 
 namespace qc {
 namespace {

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "convert/number_text.h"
+#include "meme/zoom_rule.h"
 #include "picture/list_box.h"
 #include "picture/picture_box.h"
 #include "picture/picture_controls.h"
@@ -13,7 +14,6 @@
 #include "picture/template_catalog.h"
 #include "picture/template_rows.h"
 #include "picture/user_template_commands.h"
-#include "picture/zoom_rule.h"
 
 namespace qc {
 

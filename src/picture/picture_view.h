@@ -2,7 +2,7 @@
 
 #include <QPoint>
 
-#include "picture/zoom_rule.h"
+#include "meme/zoom_rule.h"
 
 namespace qc {
 

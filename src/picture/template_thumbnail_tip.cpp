@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <span>
 
+#include "base/qimage_view.h"
 #include "picture/file_drop.h"
 #include "picture/formats/picture_decoder.h"
-#include "picture/qimage_view.h"
 #include "picture/user_templates.h"
 
 namespace qc {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 
+#include "base/qimage_view.h"
 #include "base/save_file.h"
 #include "picture/file_drop.h"
 #include "picture/formats/picture_formats.h"
@@ -16,7 +17,6 @@
 #include "picture/picture_box.h"
 #include "picture/picture_controls.h"
 #include "picture/picture_intake.h"
-#include "picture/qimage_view.h"
 #include "picture/template_names.h"
 #include "picture/user_templates.h"
 

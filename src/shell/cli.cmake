@@ -1,16 +1,29 @@
 # quipcanvas-cli: info, decode and render for scripts and tests, without a window.
 # Its usage texts are one library, so the program and the man page below share them.
 add_library(quipcanvas_cli_usage STATIC cli_usage.cpp)
-target_include_directories(quipcanvas_cli_usage PUBLIC ${PROJECT_SOURCE_DIR}/src)
+qc_layer_headers(quipcanvas_cli_usage cli_usage.h)
 target_link_libraries(quipcanvas_cli_usage PUBLIC project_options)
 
-# `render` draws on the program's own window; the tests link it too, so it is compiled once.
-add_library(quipcanvas_cli_render STATIC cli_render.cpp cli_render_gif.cpp cli_gif_options.cpp
-    cli_edge_caption.cpp)
-target_link_libraries(quipcanvas_cli_render PUBLIC quipcanvas_gui quipcanvas_cli_usage)
+# `render` builds the meme the window would show and draws it with the window's renderer, without
+# a window: Qt Gui only (the templates come in with assets/). It sees the window's start values
+# (header-only), never the shell's widgets.
+add_library(quipcanvas_cli_render STATIC
+    cli_edge_caption.cpp
+    cli_gif_options.cpp
+    cli_meme.cpp
+    cli_render.cpp
+    cli_render_gif.cpp
+)
+qc_layer_headers(quipcanvas_cli_render cli_render.h cli_render_gif.h cli_edge_caption.h cli_gif_options.h cli_meme.h
+    font_faces.h window_definition.h window_start.h)
+target_link_libraries(quipcanvas_cli_render
+    PUBLIC quipcanvas_cli_usage quipcanvas_meme quipcanvas_base
+    PRIVATE quipcanvas_export quipcanvas_template_catalog quipcanvas_formats quipcanvas_convert
+            quipcanvas_base_qt)
 
 add_executable(quipcanvas-cli cli_main.cpp)
-target_link_libraries(quipcanvas-cli PRIVATE quipcanvas_cli_render)
+target_link_libraries(quipcanvas-cli PRIVATE quipcanvas_cli_render quipcanvas_base
+    quipcanvas_formats quipcanvas_export)
 install(TARGETS quipcanvas-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # Writes the man page from the same texts (see packaging/).

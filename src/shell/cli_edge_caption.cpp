@@ -5,10 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "caption/caption_style.h"
-#include "caption/emoji_fallback.h"
-#include "caption/font_description.h"
-#include "caption/trans_label.h"
+#include "base/control_geometry.h"
+#include "meme/caption_style.h"
+#include "meme/emoji_fallback.h"
+#include "meme/font_description.h"
+#include "shell/cli_meme.h"
 
 namespace qc {
 namespace {
@@ -19,23 +20,27 @@ int FifthOf(const QRect& picture) {
 
 // The size is set in pixels, not through the size slider: on a large photo the fifth wants far
 // more than the slider's 95 points.
-void SetPixelSize(TransLabel& caption, int pixels) {
-    FontDescription d = caption.fontDescription() ? *caption.fontDescription()
-                                                  : DefaultGuiFontDescription(ScreenDotsPerInch());
+void SetPixelSize(CaptionText& caption, int pixels) {
+    const auto& font = caption.style().font;
+    FontDescription d = font ? *font : DefaultGuiFontDescription(ScreenDotsPerInch());
     d.height = -pixels;
-    caption.setFontDescription(d);
+    caption.setFont(d);
 }
 
-int Room(const TransLabel& caption) {
+int Room(const CaptionText& caption) {
     const QMargins room = DecorationMargins(caption.style());
     return room.top() + room.bottom();
 }
 
+void SetHeight(CaptionText& caption, int height) {
+    caption.setSize(QSize(caption.size().width(), ClampExtent(height)));
+}
+
 // The blank a line keeps above its glyphs and below them: the font's ascent over the text's
 // tallest glyph and its descent under the deepest. A CJK face's is a fifth of the line.
-QMarginsF BlankAroundGlyphs(const TransLabel& caption) {
-    const QFontMetricsF metrics(WithEmojiFallback(MakeFont(caption.fontDescription())));
-    QString text = caption.captionText();
+QMarginsF BlankAroundGlyphs(const CaptionText& caption) {
+    const QFontMetricsF metrics(WithEmojiFallback(MakeFont(caption.style().font)));
+    QString text = caption.text();
     text.replace(QChar('\n'), QChar(' '));
     const QRectF ink = metrics.tightBoundingRect(text);
     if (ink.isEmpty()) return {};
@@ -45,39 +50,42 @@ QMarginsF BlankAroundGlyphs(const TransLabel& caption) {
 
 // The box shrinks to the lines it holds and moves against its edge, past the blank above or
 // below the glyphs, so the text touches the picture's edge rather than floating in the fifth.
-void MakeFlush(TransLabel& caption, const QRect& picture, CaptionPlace place) {
+void MakeFlush(PlacedCaption& placed, const QRect& picture, CaptionPlace place) {
+    CaptionText& caption = placed.text;
     const int height = int(std::ceil(caption.textBlockHeight())) + Room(caption);
     const QMarginsF blank = BlankAroundGlyphs(caption);
-    caption.setCaptionHeight(height);
-    caption.setCaptionTop(place == CaptionPlace::Top
-                              ? picture.top() - int(blank.top())
-                              : picture.top() + picture.height() - height + int(blank.bottom()));
+    SetHeight(caption, height);
+    const int top = place == CaptionPlace::Top
+                        ? picture.top() - int(blank.top())
+                        : picture.top() + picture.height() - height + int(blank.bottom());
+    placed.corner.setY(ClampPlace(top));
 }
 
 }  // namespace
 
-void PlaceOnEdge(TransLabel& caption, const QRect& picture, CaptionPlace place) {
+void PlaceOnEdge(PlacedCaption& placed, const QRect& picture, CaptionPlace place) {
     const int height = FifthOf(picture);
-    caption.setCaptionLeft(picture.left());
-    caption.setCaptionTop(place == CaptionPlace::Top ? picture.top()
-                                                     : picture.top() + picture.height() - height);
-    caption.setCaptionWidth(picture.width());
-    caption.setCaptionHeight(height);
-    caption.setHorizontalAlignment(1);
+    placed.corner =
+        QPoint(ClampPlace(picture.left()),
+               ClampPlace(place == CaptionPlace::Top ? picture.top()
+                                                     : picture.top() + picture.height() - height));
+    placed.text.setSize(QSize(ClampExtent(picture.width()), ClampExtent(height)));
+    placed.text.setHorizontalAlignment(1);
 }
 
-void FlushEdgeCaption(TransLabel& caption, const QRect& picture, CaptionPlace place) {
-    if (!caption.captionText().isEmpty() && caption.wrappedTextFits())
-        MakeFlush(caption, picture, place);
+void FlushEdgeCaption(PlacedCaption& placed, const QRect& picture, CaptionPlace place) {
+    if (!placed.text.text().isEmpty() && placed.text.wrappedTextFits())
+        MakeFlush(placed, picture, place);
 }
 
-bool FitEdgeCaption(TransLabel& caption, const QRect& picture, CaptionPlace place) {
-    if (caption.captionText().isEmpty()) return true;
+bool FitEdgeCaption(PlacedCaption& placed, const QRect& picture, CaptionPlace place) {
+    CaptionText& caption = placed.text;
+    if (caption.text().isEmpty()) return true;
     const int fifth = FifthOf(picture);
     SetPixelSize(caption, kLegiblePixels);
     if (!caption.wrappedTextFits()) {
-        caption.setCaptionText(caption.textOfWholeLines());
-        MakeFlush(caption, picture, place);
+        caption.setText(caption.textOfWholeLines());
+        MakeFlush(placed, picture, place);
         return false;
     }
     // Lines never get fewer as the text grows, so its height grows at least in proportion to
@@ -95,7 +103,7 @@ bool FitEdgeCaption(TransLabel& caption, const QRect& picture, CaptionPlace plac
             high = middle - 1;
     }
     SetPixelSize(caption, low);
-    MakeFlush(caption, picture, place);
+    MakeFlush(placed, picture, place);
     return true;
 }
 

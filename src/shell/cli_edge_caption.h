@@ -6,7 +6,7 @@
 
 namespace qc {
 
-class TransLabel;
+struct PlacedCaption;
 
 // The smallest text an edge caption is fitted down to, in the picture's pixels: smaller still
 // would be a caption nobody can read.
@@ -14,15 +14,15 @@ inline constexpr int kLegiblePixels = 12;
 
 // --top and --bottom: as wide as the picture and a fifth of its height, flush with its top or
 // bottom edge, the text centred.
-void PlaceOnEdge(TransLabel& caption, const QRect& picture, CaptionPlace place);
+void PlaceOnEdge(PlacedCaption& caption, const QRect& picture, CaptionPlace place);
 
 // An edge caption given its size: when its text fits the fifth, the box shrinks to the text's
 // lines against the picture's edge; otherwise the fifth cuts it as before.
-void FlushEdgeCaption(TransLabel& caption, const QRect& picture, CaptionPlace place);
+void FlushEdgeCaption(PlacedCaption& caption, const QRect& picture, CaptionPlace place);
 
 // An edge caption given no size: its text as large as fits the fifth, wrapped onto more lines
 // rather than made smaller, then moved flush with its edge. Text that does not fit even at
 // kLegiblePixels is cut to the whole lines that do; returns false then.
-bool FitEdgeCaption(TransLabel& caption, const QRect& picture, CaptionPlace place);
+bool FitEdgeCaption(PlacedCaption& caption, const QRect& picture, CaptionPlace place);
 
 }  // namespace qc

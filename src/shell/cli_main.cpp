@@ -79,7 +79,7 @@ int RunDecode(const std::string& file, const std::string& out) {
     return kExitOk;
 }
 
-int Run(int argc, char** argv) {
+int RunCommandLine(int argc, char** argv) {
     if (argc < 2) return UsageError("");
     const std::string_view command = argv[1];
     if (command == "--help" || command == "-h") {
@@ -109,5 +109,5 @@ int Run(int argc, char** argv) {
 }  // namespace qc
 
 int main(int argc, char** argv) {
-    return qc::Run(argc, argv);
+    return qc::RunCommandLine(argc, argv);
 }

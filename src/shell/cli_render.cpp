@@ -1,43 +1,27 @@
 #include "shell/cli_render.h"
 
-#include <QApplication>
-#include <QCheckBox>
-#include <QSignalBlocker>
+#include <QByteArray>
+#include <QGuiApplication>
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 #include "base/control_geometry.h"
 #include "base/file_reading.h"
 #include "base/save_file.h"
-#include "caption/caption_handlers.h"
-#include "caption/caption_set.h"
-#include "caption/caption_style.h"
-#include "caption/color_picker.h"
-#include "caption/edit_box.h"
-#include "caption/font_description.h"
-#include "caption/slider_bar.h"
-#include "caption/trans_label.h"
-#include "convert/gbk.h"
 #include "export/output_formats.h"
 #include "export/snapshot.h"
-#include "picture/file_drop.h"
+#include "picture/formats/gif_frame_stream.h"
 #include "picture/formats/picture_decoder.h"
-#include "picture/list_box.h"
-#include "picture/picture_box.h"
-#include "picture/picture_handlers.h"
 #include "picture/template_catalog.h"
-#include "shell/cli_edge_caption.h"
+#include "shell/cli_meme.h"
 #include "shell/cli_render_gif.h"
 #include "shell/cli_usage.h"
-#include "shell/fixed_look.h"
-#include "shell/font_substitution.h"
-#include "shell/main_window.h"
-#include "shell/program_state.h"
-#include "shell/window_parts.h"
+#include "shell/font_faces.h"
 
 namespace qc {
 namespace {
@@ -50,7 +34,7 @@ constexpr int kExitUsage = 2;
 constexpr int kMinPoints = 1, kMaxPoints = 95;
 constexpr int kMinBoxSide = 1, kMaxBoxSide = 500;
 constexpr int kMaxZoomSteps = 100;
-// Each caption is a widget laid out and placed among the others: a bound keeps a runaway script
+// Each caption is laid out and placed among the others: a bound keeps a runaway script
 // from making the render crawl.
 constexpr std::size_t kMaxCaptions = 100;
 
@@ -96,142 +80,24 @@ int Failure(const std::string& reason) {
     return kExitFailed;
 }
 
-// --font changes the face only: the whole font the font button applies, keeping the caption's
-// present size and weight.
-void ApplyFace(CaptionControls& ui, const std::string& face) {
-    CaptionFont& font = *ui.font;
-    font.name = CutGbk(GbkFromUtf8(face), kFaceNameMaxBytes);
-    // The caption still draws, as the window would, but a script should hear why it looks plain.
-    if (!FaceIsAvailable(*font.name))
-        std::fprintf(stderr,
-                     "quipcanvas-cli render: font '%s' is not installed; the caption is drawn "
-                     "with the fallback face\n",
-                     face.c_str());
-    if (const auto points = CaptionPoints(*ui.label)) font.size = *points;
-    const auto& current = ui.label->fontDescription();
-    font.bold = current && current->weight >= 700;
-    ui.label->setFontDescription(DescriptionFromCaptionFont(font, ScreenDotsPerInch()));
-}
-
-// The look goes on the current caption through the handlers the controls run, in one fixed order,
-// so a command line with one caption draws exactly as it always has. A caption on an edge of the
-// picture keeps its place: `--box` and `--at` leave it alone.
-void ApplyLook(CaptionControls& caption, const CaptionLook& o, bool onEdge) {
-    if (o.face) ApplyFace(caption, *o.face);
-    if (o.bold) {
-        caption.boldCheck->setChecked(*o.bold);
-        OnBoldClicked(caption);
-    }
-    if (o.points) SetCaptionPoints(caption, *o.points);
-    if (o.colour) {
-        caption.colorPicker->setColour(*o.colour);
-        OnCaptionColourChanged(caption);
-    }
-    if (o.outline || o.outlineWidth || o.shadow) {
-        CaptionStyle style = caption.label->style();
-        style.outline = o.outline || o.outlineWidth;
-        if (o.outline) style.outlineColour = *o.outline;
-        if (o.outlineWidth) style.outlineWidth = *o.outlineWidth;
-        style.shadow = o.shadow;
-        caption.label->setStyle(style);
-    }
-    if (onEdge) return;
-    if (o.boxWidth) {
-        caption.widthSlider->setPosition(*o.boxWidth);
-        OnCaptionWidthSliderMoved(caption);
-        caption.heightSlider->setPosition(*o.boxHeight);
-        OnCaptionHeightSliderMoved(caption);
-    }
-    if (o.left) {
-        caption.label->setCaptionLeft(*o.left);
-        caption.label->setCaptionTop(*o.top);
-    }
-}
-
-// The picture box in the caption's coordinates (they share a parent in the window).
-QRect PictureUnder(const PictureBox& box, const TransLabel& caption) {
-    const QWidget* parent = caption.parentWidget();
-    if (!parent || box.parentWidget() == parent) return box.geometry();
-    return QRect(parent->mapFromGlobal(box.mapToGlobal(QPoint(0, 0))), box.size());
-}
-
-// Top and bottom captions given no colour or outline of their own: white letters ringed in
-// black, which read on dark and light photos alike.
-CaptionLook ClassicLook(CaptionLook look) {
-    if (look.colour || look.outline || look.outlineWidth) return look;
-    look.colour = QColor(Qt::white);
-    look.outline = QColor(Qt::black);
-    return look;
-}
-
-const char* EdgeOption(CaptionPlace place) {
-    return place == CaptionPlace::Top ? "--top" : "--bottom";
-}
-
-// Every option goes through the handler the matching user action runs, caption by caption.
-Result<void> Apply(WindowParts& ui, const RenderOptions& o) {
-    PictureControls& picture = ui.picture;
-    CaptionControls& caption = ui.caption;
-    if (o.templateIndex) {
-        {
-            const QSignalBlocker quiet(picture.templateList);
-            picture.templateList->setCurrentRow(*o.templateIndex);
-        }
-        OnTemplateSelected(picture);
-    }
-    if (o.picturePath) OnFileReceived(picture, {QString::fromStdString(*o.picturePath)});
-    // Zoomed before any caption is placed, so captions fit the picture as it is finally shown;
-    // zooming moves no caption.
-    for (int i = 0; i < o.zoomSteps; ++i) OnZoomIn(picture);
-    for (int i = 0; i > o.zoomSteps; --i) OnZoomOut(picture);
-    if (o.captions.empty()) {
-        ApplyLook(caption, o.shared, false);
-        return {};
-    }
-    // All are made before any is styled: a new caption copies the look of the current one, which
-    // is then still the window's own as it starts.
-    std::vector<TransLabel*> labels = {caption.label};
-    while (labels.size() < o.captions.size()) {
-        TransLabel* added = AddCaption(caption);
-        if (!added)
-            return Fail("caption " + std::to_string(labels.size() + 1) + " could not be added");
-        labels.push_back(added);
-    }
-    for (std::size_t i = 0; i < labels.size(); ++i) {
-        const CaptionRequest& request = o.captions[i];
-        MakeCaptionCurrent(caption, labels[i]);
-        const bool onEdge = request.place != CaptionPlace::Given;
-        if (onEdge) PlaceOnEdge(*labels[i], PictureUnder(*picture.box, *labels[i]), request.place);
-        caption.editor->writeText(QString::fromStdString(request.text));
-        CaptionLook look = CombinedLook(o.shared, request.own);
-        if (onEdge) look = ClassicLook(look);
-        ApplyLook(caption, look, onEdge);
-        if (!onEdge) continue;
-        const QRect under = PictureUnder(*picture.box, *labels[i]);
-        if (look.points)
-            FlushEdgeCaption(*labels[i], under, request.place);
-        else if (!FitEdgeCaption(*labels[i], under, request.place))
-            std::fprintf(stderr,
-                         "quipcanvas-cli render: %s: the text does not fit the picture's fifth at "
-                         "%d pixels, the smallest legible size; only its first lines are drawn\n",
-                         EdgeOption(request.place), kLegiblePixels);
-    }
-    return {};
-}
-
 Result<std::vector<std::uint8_t>> Encode(const Bitmap& pixels, const std::string& output) {
     const OutputFormatRow* format = OutputFormatForName(output, kRenderOutput);
     if (!format) return Fail("no format is named by " + output);
     return format->writeStill(ViewOf(pixels), false, format->defaultQuality);
 }
 
-// The picture file is checked before any window exists, so its failure is told plainly.
-Result<void> CheckPicture(const std::string& path) {
+// The picture file, read and decoded once before anything is drawn, so its failure is told
+// plainly.
+Result<RenderPicture> ReadPicture(const std::string& path) {
     auto bytes = ReadWholeFile(path);
     if (!bytes) return Fail(path + ": " + bytes.error());
-    auto picture = DecodePicture(*bytes);
-    if (!picture) return Fail(path + ": " + picture.error());
-    return {};
+    auto decoded = DecodePicture(*bytes);
+    if (!decoded) return Fail(path + ": " + decoded.error());
+    RenderPicture picture;
+    picture.bytes =
+        QByteArray(reinterpret_cast<const char*>(bytes->data()), qsizetype(bytes->size()));
+    picture.decoded = std::move(decoded.value());
+    return picture;
 }
 
 // Qt's own diagnostics (a missing XDG_RUNTIME_DIR under cron or a service, font-database
@@ -376,31 +242,41 @@ int RunRender(int argc, char** argv) {
         std::fputs(CommandUsage(*FindCliCommand("render")).c_str(), stdout);
         return kExitOk;
     }
+    std::optional<GifFrameStream> stream;
+    std::optional<RenderPicture> picture;
     if (options->picturePath) {
         const std::string& path = *options->picturePath;
-        if (auto checked = StreamsGifPicture(*options) ? CheckGifPicture(path) : CheckPicture(path);
-            !checked)
-            return Failure(checked.error());
+        if (StreamsGifPicture(*options)) {
+            // Read frame by frame rather than whole, which would hold every frame.
+            auto opened = OpenGifPicture(path);
+            if (!opened) return Failure(opened.error());
+            if (opened->hasNext()) {
+                picture.emplace();
+                picture->sizeOnly = QSize(opened->width(), opened->height());
+                stream.emplace(std::move(opened.value()));
+            }
+        }
+        if (!picture) {
+            auto read = ReadPicture(path);
+            if (!read) return Failure(read.error());
+            picture = std::move(read.value());
+        }
     }
 
-    // The very window the program shows, built where no display is needed.
+    // Fonts are measured and drawn as on the screen, where no display is needed; no window.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(KeepQtQuiet);
     int appArgc = 1;
     char* appArgv[] = {argv[0], nullptr};
-    QApplication app(appArgc, appArgv);
-    SubstituteFonts();
-    // The window's own colours, so a transparent picture gets the background it has on screen.
-    ApplyFixedLook(app);
+    QGuiApplication app(appArgc, appArgv);
+    SubstituteFontFaces();
+    QGuiApplication::setFont(ControlsFont());
 
-    ProgramState state;
-    MainWindow window(state);
-    window.show();
-    WindowParts& ui = window.parts();
-    if (RendersAnimation(*options)) return RenderGif(ui, *options, Apply);
-    if (auto applied = Apply(ui, *options); !applied) return Failure(applied.error());
+    auto meme = RenderMemeOf(*options, picture ? &*picture : nullptr);
+    if (!meme) return Failure(meme.error());
+    if (RendersAnimation(*options)) return RenderGif(*meme, *options, stream ? &*stream : nullptr);
 
-    auto pixels = CaptureBoxPixels(ui.picture.box);
+    auto pixels = CaptureMemePixels(*meme);
     if (!pixels) return Failure(pixels.error());
     auto encoded = Encode(*pixels, options->output);
     if (!encoded) return Failure(encoded.error());

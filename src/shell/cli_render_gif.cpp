@@ -16,12 +16,10 @@
 #include "export/meme_webp.h"
 #include "export/output_formats.h"
 #include "export/webp_anim_writer.h"
-#include "picture/formats/gif_animation.h"
+#include "picture/formats/animation.h"
 #include "picture/formats/gif_frame_stream.h"
 #include "picture/formats/picture_kind.h"
-#include "picture/picture_box.h"
-#include "picture/picture_handlers.h"
-#include "shell/window_parts.h"
+#include "shell/window_start.h"
 
 namespace qc {
 namespace {
@@ -147,49 +145,27 @@ bool RendersAnimation(const RenderOptions& options) {
                                         PictureAnimates(*options.picturePath));
 }
 
-Result<void> CheckGifPicture(const std::string& path) {
-    auto stream = GifFrameStream::FromFile(path, 0);
+Result<GifFrameStream> OpenGifPicture(const std::string& path) {
+    auto stream = GifFrameStream::FromFile(path, kButtonFace.rgb() & 0xFFFFFF);
     if (!stream) return Fail(path + ": " + stream.error());
-    return {};
+    stream->next();
+    return stream;
 }
 
-int RenderGif(WindowParts& ui, const RenderOptions& options,
-              Result<void> (*apply)(WindowParts&, const RenderOptions&)) {
-    PictureBox* box = ui.picture.box;
-    std::optional<GifFrameStream> stream;
-    RenderOptions rest = options;
-    if (StreamsGifPicture(options)) {
-        // Read frame by frame rather than dropped on the box, which would hold every frame.
-        auto opened = GifFrameStream::FromFile(*options.picturePath,
-                                               box->backgroundColour().rgb() & 0xFFFFFF);
-        if (!opened) return Failure(*options.picturePath + ": " + opened.error());
-        opened->next();
-        if (opened->hasNext()) {
-            stream.emplace(std::move(opened.value()));
-            rest.picturePath.reset();
-            // The box takes the picture's size and the captions come onto it, as when the
-            // file is dropped.
-            box->setBoxWidth(stream->width());
-            box->setBoxHeight(stream->height());
-            RefreshSizeReadouts(ui.picture);
-            AnnounceNewPicture(ui.picture);
-        }
-    }
-    if (auto applied = apply(ui, rest); !applied) return Failure(applied.error());
-
-    auto layers = CaptureMemeLayers(box);
+int RenderGif(const Meme& meme, const RenderOptions& options, GifFrameStream* stream) {
+    auto layers = MemeLayersOf(meme);
     if (!layers) return Failure(layers.error());
-    std::optional<GifCanvas> canvas;
+    std::optional<AnimationCanvas> canvas;
     std::optional<QImage> still;
     int loop = -1;
-    const auto& animation = box->decodedPicture().animation;
-    const std::uint32_t background = box->backgroundColour().rgb() & 0xFFFFFF;
+    const auto& animation = meme.picture.picture.animation;
+    const std::uint32_t background = meme.background.rgb() & 0xFFFFFF;
     if (stream) {
         loop = stream->loopCount();
     } else if (animation) {
         loop = animation->loopCount();
     } else {
-        auto painted = PaintBoxAlone(box);
+        auto painted = PaintPictureAlone(meme);
         if (!painted) return Failure(painted.error());
         still = std::move(painted.value());
     }
@@ -198,17 +174,16 @@ int RenderGif(WindowParts& ui, const RenderOptions& options,
     const auto restart = [&]() -> Result<NextMemeFrame> {
         if (stream) {
             if (passes++ > 0) {
-                auto again = GifFrameStream::FromFile(*options.picturePath, background);
-                if (!again) return Fail(*options.picturePath + ": " + again.error());
-                again->next();
-                stream.emplace(std::move(again.value()));
+                auto again = OpenGifPicture(*options.picturePath);
+                QC_TRY(again);
+                *stream = std::move(again.value());
             }
             return FramesOf(*stream);
         }
         if (animation) {
-            // An animated WebP: its frames are already in the box, played as the box plays them.
-            auto created = GifCanvas::Create(animation, background);
-            if (!created) return created.takeError();
+            // An animated WebP: its frames are already decoded, played as the window plays them.
+            auto created = AnimationCanvas::Create(animation, background);
+            if (!created) return created.failure();
             canvas.emplace(std::move(created.value()));
             return FramesOf(*canvas);
         }
@@ -236,8 +211,7 @@ int RenderGif(WindowParts& ui, const RenderOptions& options,
     if (!next) return Failure(next.error());
     const auto written = webp ? WriteWebp(options.output, *layers, loop, *next, whole)
                               : WriteGif(options.output, *layers, loop, *next, whole, start);
-    if (!written)
-        return Failure(options.output + ": " + written.error());
+    if (!written) return Failure(options.output + ": " + written.error());
     return kExitOk;
 }
 

@@ -8,10 +8,10 @@
 #include "caption/color_picker.h"
 #include "caption/edit_box.h"
 #include "caption/font_chooser.h"
-#include "caption/font_description.h"
 #include "caption/slider_bar.h"
 #include "caption/trans_label.h"
 #include "convert/gbk.h"
+#include "meme/font_description.h"
 #include "picture/drop_target.h"
 #include "picture/list_box.h"
 #include "picture/picture_box.h"
@@ -27,9 +27,7 @@ namespace qc {
 namespace {
 
 QString StartText(const ControlDefinition& d) {
-    // Line breaks are written "\r\n" in the definition; Qt wants "\n".
-    return QString::fromUtf8(d.text ? d.text : "")
-        .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return QString::fromUtf8(d.text ? d.text : "");
 }
 
 FontDescription DescriptionOf(const ControlFont& font) {

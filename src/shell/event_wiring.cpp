@@ -12,10 +12,10 @@
 #include "caption/caption_set.h"
 #include "caption/color_picker.h"
 #include "caption/edit_box.h"
-#include "caption/font_description.h"
 #include "caption/slider_bar.h"
 #include "caption/trans_label.h"
 #include "export/export_handlers.h"
+#include "meme/font_description.h"
 #include "picture/drop_target.h"
 #include "picture/file_drop.h"
 #include "picture/list_box.h"
@@ -30,6 +30,7 @@
 #include "shell/caption_keys.h"
 #include "shell/group_box.h"
 #include "shell/meme_history.h"
+#include "shell/meme_of_window.h"
 #include "shell/picture_area.h"
 #include "shell/program_state.h"
 #include "shell/window_definition.h"
@@ -48,7 +49,7 @@ void On(Sender* sender, Signal signal, Handler handler) {
 // A handler that takes only its part; what it did becomes one undo step (what it returns is not
 // needed here).
 template <typename Part, typename Returned>
-auto Run(Part& part, Returned (*handler)(Part&), MemeHistory& history) {
+auto AsUndoStep(Part& part, Returned (*handler)(Part&), MemeHistory& history) {
     return [&part, handler, &history] {
         handler(part);
         history.record();
@@ -88,8 +89,8 @@ void AddCaptionItemsToPictureMenu(WindowParts& ui) {
     menu->addSeparator();
     QAction* add = menu->addAction(QStringLiteral("添加文字"));
     QAction* remove = menu->addAction(QStringLiteral("删除文字"));
-    On(add, &QAction::triggered, Run(c, AddCaption, h));
-    On(remove, &QAction::triggered, Run(c, RemoveCurrentCaption, h));
+    On(add, &QAction::triggered, AsUndoStep(c, AddCaption, h));
+    On(remove, &QAction::triggered, AsUndoStep(c, RemoveCurrentCaption, h));
     QObject::connect(ui.picture.menu, &PictureMenu::aboutToShow, remove,
                      [&c, remove] { remove->setEnabled(c.captions.size() > 1); });
 }
@@ -128,7 +129,7 @@ void HandOutParts(WindowParts& ui, QWidget& window, ProgramState& state) {
     caption.pictureOnScreen = [&ui] {
         return ui.picture.box->geometry().intersected(PictureArea(ui));
     };
-    ui.exports.box = picture.box;
+    ui.exports.meme = [&ui] { return MemeOfWindow(ui); };
     ui.history = new MemeHistory(ui, &window);
 }
 
@@ -148,8 +149,8 @@ void WireEvents(WindowParts& ui) {
         ResetExportButtons(e);
         h.record();
     });
-    On(p.zoomInButton, &QPushButton::clicked, Run(p, OnZoomIn, h));
-    On(p.zoomOutButton, &QPushButton::clicked, Run(p, OnZoomOut, h));
+    On(p.zoomInButton, &QPushButton::clicked, AsUndoStep(p, OnZoomIn, h));
+    On(p.zoomOutButton, &QPushButton::clicked, AsUndoStep(p, OnZoomOut, h));
     // Each notch of Ctrl+wheel is a zoom step of its own; a scroll changes no meme.
     On(p.wheel, &PictureWheel::zoomRequested, [&p, &h](int steps, QPoint at) {
         for (int i = 0; i < std::abs(steps); ++i) {
@@ -169,26 +170,26 @@ void WireEvents(WindowParts& ui) {
         TakeOfferedPicture(p, data);
         h.record();
     });
-    On(p.menu, &PictureMenu::openRequested, Run(p, OnOpenPicture, h));
-    On(p.menu, &PictureMenu::pasteRequested, Run(p, OnPastePicture, h));
+    On(p.menu, &PictureMenu::openRequested, AsUndoStep(p, OnOpenPicture, h));
+    On(p.menu, &PictureMenu::pasteRequested, AsUndoStep(p, OnPastePicture, h));
     // The screen's rectangle comes later, once the user has dragged it; it is a step as a paste is.
     On(p.menu, &PictureMenu::screenshotRequested,
        [&p, &h] { OnScreenshotRequested(p, [&h] { h.record(); }); });
-    On(p.menu, &PictureMenu::fitRequested, Run(p, OnFitPictureToArea, h));
-    On(p.menu, &PictureMenu::originalSizeRequested, Run(p, OnShowOriginalSize, h));
+    On(p.menu, &PictureMenu::fitRequested, AsUndoStep(p, OnFitPictureToArea, h));
+    On(p.menu, &PictureMenu::originalSizeRequested, AsUndoStep(p, OnShowOriginalSize, h));
     On(p.menu, &PictureMenu::aboutToShow, [&p] { OnPictureMenuShown(p); });
     // Typing goes on one keystroke at a time; a run of it is one step.
     On(c.editor, &CaptionEditor::textChangedEvent, [&c, &h] {
         OnCaptionTextChanged(c);
         h.record(MemeHistory::Gesture::Typing);
     });
-    On(c.boldCheck, &QCheckBox::clicked, Run(c, OnBoldClicked, h));
+    On(c.boldCheck, &QCheckBox::clicked, AsUndoStep(c, OnBoldClicked, h));
     On(c.sizeSlider, &SliderBar::positionChangedEvent, [&c, &h] {
         OnFontSizeSliderMoved(c);
         h.recordSlider(*c.sizeSlider);
     });
-    On(c.colorPicker, &ColorPicker::colourChanged, Run(c, OnCaptionColourChanged, h));
-    On(c.fontButton, &QPushButton::clicked, Run(c, OnFontButtonClicked, h));
+    On(c.colorPicker, &ColorPicker::colourChanged, AsUndoStep(c, OnCaptionColourChanged, h));
+    On(c.fontButton, &QPushButton::clicked, AsUndoStep(c, OnFontButtonClicked, h));
     On(c.widthSlider, &SliderBar::positionChangedEvent, [&c, &h] {
         OnCaptionWidthSliderMoved(c);
         h.recordSlider(*c.widthSlider);
@@ -198,20 +199,20 @@ void WireEvents(WindowParts& ui) {
         h.recordSlider(*c.heightSlider);
     });
     // A size typed into an editor applies once the user confirms it, never half-typed.
-    On(c.widthEdit, &QLineEdit::editingFinished, Run(c, OnCaptionWidthEdited, h));
-    On(c.heightEdit, &QLineEdit::editingFinished, Run(c, OnCaptionHeightEdited, h));
+    On(c.widthEdit, &QLineEdit::editingFinished, AsUndoStep(c, OnCaptionWidthEdited, h));
+    On(c.heightEdit, &QLineEdit::editingFinished, AsUndoStep(c, OnCaptionHeightEdited, h));
     On(c.menu, &CaptionMenu::aboutToShow, [&c] { OnCaptionMenuShown(c); });
-    On(c.menu, &CaptionMenu::outlineToggled, Run(c, OnOutlineToggled, h));
+    On(c.menu, &CaptionMenu::outlineToggled, AsUndoStep(c, OnOutlineToggled, h));
     On(c.menu, &CaptionMenu::outlineColourRequested, [&c] { OnOutlineColourRequested(c); });
     On(c.menu, &CaptionMenu::outlineColourApplied, [&h] { h.record(); });
     On(c.menu, &CaptionMenu::outlineWidthPicked, [&c, &h](int width) {
         OnOutlineWidthPicked(c, width);
         h.record();
     });
-    On(c.menu, &CaptionMenu::shadowToggled, Run(c, OnShadowToggled, h));
-    On(c.menu, &CaptionMenu::homeRequested, Run(c, OnCaptionHomeRequested, h));
-    On(c.menu, &CaptionMenu::addRequested, Run(c, AddCaption, h));
-    On(c.menu, &CaptionMenu::removeRequested, Run(c, RemoveCurrentCaption, h));
+    On(c.menu, &CaptionMenu::shadowToggled, AsUndoStep(c, OnShadowToggled, h));
+    On(c.menu, &CaptionMenu::homeRequested, AsUndoStep(c, OnCaptionHomeRequested, h));
+    On(c.menu, &CaptionMenu::addRequested, AsUndoStep(c, AddCaption, h));
+    On(c.menu, &CaptionMenu::removeRequested, AsUndoStep(c, RemoveCurrentCaption, h));
     On(c.menu, &CaptionMenu::captionChosen, [&c, &h](TransLabel* label) {
         MakeCaptionCurrent(c, label);
         h.settle();

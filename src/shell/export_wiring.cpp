@@ -121,7 +121,7 @@ void WireExports(WindowParts& ui, QWidget& window) {
     key(QKeySequence(Qt::CTRL | Qt::Key_S), [&ui] { SaveMeme(ui); });
     key(kSaveAsKey, [&ui] { SaveMemeAs(ui); });
     new CopyKeyYield(window);
-    new MemeDragOut(ui.exports, &window);
+    new MemeDragOut(ui.exports, ui.picture.box, &window);
 
     QMenu* menu = ui.picture.menu->menu();
     menu->addSeparator();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 
@@ -13,11 +14,11 @@ std::atomic<std::size_t> g_failedAllocation{0};
 
 void ShowFatalError(const QString& message) {
     const QString text =
-        QStringLiteral("运行时出错!\r\n\r\n错误信息：") + message + QStringLiteral("\r\n");
+        QStringLiteral("运行时出错!\n\n错误信息：") + message + QStringLiteral("\n");
     if (qApp) {
         QMessageBox::critical(nullptr, QStringLiteral("错误"), text);
     } else {
-        fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        fputs(text.toLocal8Bit().constData(), stderr);
     }
 }
 

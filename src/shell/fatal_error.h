@@ -6,7 +6,7 @@
 namespace qc {
 
 // Shows the one error box of the program: title "错误", the error icon, and
-// "运行时出错!\r\n\r\n错误信息：<message>\r\n". The caller then ends the run with code −1.
+// "运行时出错!\n\n错误信息：<message>\n". The caller then ends the run with code −1.
 void ShowFatalError(const QString& message);
 
 QString AllocationFailureMessage(std::size_t bytes);

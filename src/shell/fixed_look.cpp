@@ -4,12 +4,9 @@
 #include <QStyle>
 #include <QStyleFactory>
 
+#include "shell/window_start.h"
+
 namespace qc {
-namespace {
-
-const QColor kButtonFace(240, 240, 240);
-
-}  // namespace
 
 QPalette FixedPalette() {
     // Built from the button face, so the bevel shades and the disabled texts follow from it.

@@ -3,36 +3,22 @@
 #include <QPainter>
 #include <QStyle>
 
+#include "shell/window_start.h"
+
 namespace qc {
-namespace {
-
-// The CJK faces we substitute carry tall line boxes; placing the baseline by the font size
-// instead keeps the title inside the strip the layout leaves above the controls.
-int TitleBaseline(const QFont& font) {
-    const int size = font.pixelSize() > 0 ? font.pixelSize() : QFontMetrics(font).height();
-    return size - size / 12;
-}
-
-int FrameTop(const QFont& font) {
-    return TitleBaseline(font) / 2 + 1;
-}
-
-}  // namespace
-
 GroupBox::GroupBox(const QString& title, QWidget* parent) : QWidget(parent), m_title(title) {
     setAutoFillBackground(true);
 }
 
 QRect GroupBox::innerRect() const {
-    // Two lines of the etched frame on every side.
-    return QRect(QPoint(2, FrameTop(font()) + 2), QPoint(width() - 4, height() - 4));
+    return GroupInnerRect(font(), size());
 }
 
 void GroupBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QFontMetrics metrics(font());
-    const int baseline = TitleBaseline(font());
-    const int frameTop = FrameTop(font());
+    const int baseline = GroupTitleBaseline(font());
+    const int frameTop = GroupFrameTop(font());
     const QRect frame = rect().adjusted(0, frameTop, -1, -1);
     // An etched frame: a dark line with a light one inside it.
     p.setPen(palette().color(QPalette::Dark));
@@ -54,7 +40,7 @@ void LegendLabel::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setPen(Qt::black);
     const int step = font().pixelSize() > 0 ? font().pixelSize() : QFontMetrics(font()).height();
-    const int baseline = TitleBaseline(font());
+    const int baseline = GroupTitleBaseline(font());
     const QStringList lines = m_text.split(QLatin1Char('\n'));
     for (int i = 0; i < lines.size(); ++i) p.drawText(QPoint(0, baseline + i * step), lines[i]);
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "caption/caption_records.h"
-#include "caption/caption_style.h"
+#include "meme/caption_style.h"
 #include "picture/picture_box.h"
 
 namespace qc {

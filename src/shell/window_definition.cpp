@@ -15,6 +15,7 @@
 #include "picture/picture_box.h"
 #include "shell/group_box.h"
 #include "shell/window_parts.h"
+#include "shell/window_start.h"
 
 namespace qc {
 
@@ -43,7 +44,6 @@ using C = CaptionControls;
 using E = ExportControls;
 
 constexpr ControlFont kZoomButtonFont{"宋体", -16, 400};
-constexpr ControlFont kCaptionFont{"微软雅黑", -16, 700};
 constexpr ControlFont kWindowFont{};
 constexpr SliderScale kFontSizeScale{5, 100, 100, true};
 constexpr SliderScale kSideScale{1, 500, 1, false};
@@ -53,8 +53,8 @@ constexpr QColor kPictureAreaGrey(192, 192, 192);
 const ControlDefinition kDefinition[] = {
     {"选择框1", K::CheckBox, "分组框1", 134, 93, 48, 24, true, "粗体",
      KeepIn<kCaption, &C::boldCheck>},
-    {"标签5", K::LegendLabel, "分组框1", 192, 18, 16, 96, false,
-     "↑\r\n\r\n字\r\n体\r\n大\r\n小\r\n\r\n↓", nullptr},
+    {"标签5", K::LegendLabel, "分组框1", 192, 18, 16, 96, false, "↑\n\n字\n体\n大\n小\n\n↓",
+     nullptr},
     {"滑块条3", K::SliderBar, "分组框1", 209, 8, 24, 115, true, nullptr,
      KeepIn<kCaption, &C::sizeSlider>, kWindowFont, kFontSizeScale},
     {"标签1", K::Label, nullptr, 10, 403, 99, 24, false, "图片宽度：",
@@ -65,7 +65,8 @@ const ControlDefinition kDefinition[] = {
      KeepIn<kPicture, &P::zoomInButton>, kZoomButtonFont},
     {"按钮5", K::Button, nullptr, 256, 408, 127, 40, true, "缩小-",
      KeepIn<kPicture, &P::zoomOutButton>, kZoomButtonFont},
-    {"透明标签1", K::TransLabel, nullptr, 32, 216, 336, 168, false, "这里显示文字,可拖动",
+    {"透明标签1", K::TransLabel, nullptr, kCaptionStart.left(), kCaptionStart.top(),
+     kCaptionStart.width(), kCaptionStart.height(), false, kCaptionStartText,
      KeepIn<kCaption, &C::label>, kCaptionFont},
     {"编辑框3", K::EditBox, nullptr, 457, 362, 32, 32, true, "168",
      KeepIn<kCaption, &C::heightEdit>},
@@ -93,10 +94,13 @@ const ControlDefinition kDefinition[] = {
      KeepIn<kPicture, &P::templateList>},
     {"按钮1", K::Button, nullptr, 404, 396, 106, 43, true, "复制图片",
      KeepIn<kExport, &E::copyButton>},
-    {"图片框1", K::PicBox, nullptr, 5, 16, 379, 384, false, nullptr, KeepIn<kPicture, &P::box>},
+    {"图片框1", K::PicBox, nullptr, kPictureBoxStart.left(), kPictureBoxStart.top(),
+     kPictureBoxStart.width(), kPictureBoxStart.height(), false, nullptr,
+     KeepIn<kPicture, &P::box>},
     {"分组框1", K::GroupBox, nullptr, 394, 3, 241, 125, false, "修改文字在此", nullptr},
     {"分组框2", K::GroupBox, nullptr, 395, 128, 240, 319, false, "属性修改", nullptr},
-    {"分组框3", K::GroupBox, nullptr, 0, 3, 392, 400, false,
+    {"分组框3", K::GroupBox, nullptr, kPictureGroup.left(), kPictureGroup.top(),
+     kPictureGroup.width(), kPictureGroup.height(), false,
      "可直接拖入照片到此处，可缩放；文字显示需在图片范围内。", Keep<&WindowParts::pictureGroup>,
      kWindowFont, kNoScale, kPictureAreaGrey},
 };

@@ -22,6 +22,7 @@
 #include "picture/picture_box.h"
 #include "picture/picture_handlers.h"
 #include "shell/main_window.h"
+#include "shell/meme_of_window.h"
 #include "shell/picture_area.h"
 #include "shell/program_state.h"
 
@@ -300,11 +301,11 @@ TEST_F(CaptionDragOnScreen, PictureAreaShowsThePictureExceptWhereGlyphsAreDrawn)
     const QRect captionInBox(QPoint(20, 120), QSize(300, 150));
 
     ui.caption.editor->writeText(QString());
-    const Result<Bitmap> bare = CaptureBoxPixels(ui.picture.box);
+    const Result<Bitmap> bare = CaptureMemePixels(MemeOfWindow(ui));
     ui.caption.editor->writeText(QString::fromUtf8("熊猫头 WAVE"));
     ui.caption.colorPicker->setColour(QColor(255, 0, 0));
     emit ui.caption.colorPicker->colourChanged();
-    const Result<Bitmap> captioned = CaptureBoxPixels(ui.picture.box);
+    const Result<Bitmap> captioned = CaptureMemePixels(MemeOfWindow(ui));
     ASSERT_TRUE(bare.ok() && captioned.ok());
 
     int changed = 0;

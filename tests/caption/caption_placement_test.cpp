@@ -101,9 +101,9 @@ const Row kRows[] = {
          EXPECT_EQ(box.height(), std::min(168, picture.height()));
          EXPECT_LE((box.center() - picture.center()).manhattanLength(), 2);
          // And the copy holds it.
-         const Result<Bitmap> with = CaptureBoxPixels(t.w.box());
+         const Result<Bitmap> with = CaptureMemePixels(t.w.meme());
          t.c.editor->writeText(QString());
-         const Result<Bitmap> without = CaptureBoxPixels(t.w.box());
+         const Result<Bitmap> without = CaptureMemePixels(t.w.meme());
          ASSERT_TRUE(with.ok() && without.ok());
          int changed = 0;
          for (int y = 0; y < with->height(); ++y)

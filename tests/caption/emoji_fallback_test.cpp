@@ -1,4 +1,4 @@
-#include "caption/emoji_fallback.h"
+#include "meme/emoji_fallback.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <QRawFont>
 #include <QTextLayout>
 
-#include "caption/font_description.h"
 #include "caption/trans_label.h"
+#include "meme/font_description.h"
 
 namespace qc {
 namespace {

@@ -1,4 +1,4 @@
-#include "caption/font_description.h"
+#include "meme/font_description.h"
 
 #include <gtest/gtest.h>
 
@@ -47,15 +47,12 @@ TEST(DescriptionFromCaptionFont, BuildsEveryFieldFromTheRecord) {
     const FontDescription d = DescriptionFromCaptionFont(font, 96);
     EXPECT_EQ(d.height, -12);
     EXPECT_EQ(d.escapement, 450);
-    EXPECT_EQ(d.orientation, 450);
     EXPECT_EQ(d.weight, 700);
     EXPECT_EQ(d.italic, 1);
     EXPECT_EQ(d.underline, 1);
     EXPECT_EQ(d.strikeout, 0);
     EXPECT_EQ(d.faceName, kSongTiFace);
     EXPECT_EQ(d.width, 0);
-    EXPECT_EQ(d.charSet, 0);
-    EXPECT_EQ(d.pitchAndFamily, 0);
 }
 
 TEST(DescriptionFromCaptionFont, FallsBackToSongTiAndDefaultHeight) {
@@ -87,8 +84,6 @@ TEST(ChangeOneField, KeepsEveryOtherField) {
     current.height = -16;
     current.weight = 700;
     current.italic = 1;
-    current.charSet = 134;
-    current.pitchAndFamily = 0x22;
     current.faceName = "Face";
 
     FontDescription expected = current;
@@ -129,7 +124,6 @@ TEST(MakeFont, TakesSizeWeightFlagsAndFace) {
     d.italic = 1;
     d.underline = 1;
     d.strikeout = 1;
-    d.charSet = 2;  // ignored, like the precisions and pitch
     d.faceName = "DejaVu Serif";
     const QFont made = MakeFont(d);
     EXPECT_EQ(made.pixelSize(), 16);

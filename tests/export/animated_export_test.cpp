@@ -9,15 +9,16 @@
 #include <cmath>
 #include <memory>
 
+#include "base/qimage_view.h"
 #include "caption/edit_box.h"
 #include "caption/trans_label.h"
 #include "export/caption_frame.h"
 #include "export/export_handlers.h"
 #include "export/test_window.h"
 #include "formats/gif_builder.h"
-#include "picture/formats/gif_animation.h"
+#include "picture/formats/animation.h"
 #include "picture/formats/picture_decoder.h"
-#include "picture/qimage_view.h"
+#include "shell/meme_of_window.h"
 
 namespace qc {
 namespace {
@@ -103,9 +104,9 @@ class AnimatedExport : public testing::Test {
         EXPECT_EQ(out->height(), 50);
 
         const std::uint32_t background = ui().picture.box->backgroundColour().rgb() & 0xFFFFFF;
-        auto shown = GifCanvas::Create(source->animation, background);
-        auto saved = GifCanvas::Create(out->animation, background);
-        auto frame = CaptionFrame::For(ui().picture.box);
+        auto shown = AnimationCanvas::Create(source->animation, background);
+        auto saved = AnimationCanvas::Create(out->animation, background);
+        auto frame = CaptionFrame::For(MemeOfWindow(ui()));
         ASSERT_TRUE(shown && saved && frame);
         for (std::size_t f = 0; f < want.size(); ++f) {
             SCOPED_TRACE(f);

@@ -9,21 +9,21 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/qimage_view.h"
 #include "caption/caption_handlers.h"
-#include "caption/caption_style.h"
 #include "caption/color_picker.h"
 #include "caption/edit_box.h"
-#include "caption/emoji_fallback.h"
-#include "caption/font_description.h"
 #include "caption/slider_bar.h"
 #include "caption/trans_label.h"
 #include "export/export_handlers.h"
 #include "export/render_cli.h"
 #include "export/snapshot.h"
 #include "export/test_window.h"
+#include "meme/caption_style.h"
+#include "meme/emoji_fallback.h"
+#include "meme/font_description.h"
 #include "picture/file_drop.h"
 #include "picture/formats/picture_decoder.h"
-#include "picture/qimage_view.h"
 #include "test_app.h"
 
 namespace qc {
@@ -45,7 +45,7 @@ QImage ReadPicture(const QString& path) {
 }
 
 QImage Snapshot(TestWindow& w) {
-    auto pixels = CaptureBoxPixels(w.box());
+    auto pixels = CaptureMemePixels(w.meme());
     return pixels ? ImageView(*pixels).convertToFormat(QImage::Format_RGB32) : QImage();
 }
 

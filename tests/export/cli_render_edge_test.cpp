@@ -10,7 +10,7 @@
 #include "export/test_window.h"
 #include "formats/gif_builder.h"
 #include "picture/file_drop.h"
-#include "picture/formats/gif_animation.h"
+#include "picture/formats/animation.h"
 #include "picture/formats/picture_decoder.h"
 
 namespace qc {
@@ -221,7 +221,7 @@ TEST(CliRenderEdge, SmallAnimatedGifHasTheCaptionOnEveryFrame) {
     auto made = DecodePicture(
         {reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())});
     ASSERT_TRUE(made && made->animation);
-    auto canvas = GifCanvas::Create(made->animation, 0);
+    auto canvas = AnimationCanvas::Create(made->animation, 0);
     ASSERT_TRUE(canvas);
     ASSERT_EQ(made->animation->frames().size(), 3u);
     for (std::uint32_t colour : colours) {

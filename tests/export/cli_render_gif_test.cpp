@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/qimage_view.h"
 #include "caption/caption_handlers.h"
 #include "caption/color_picker.h"
 #include "caption/edit_box.h"
@@ -17,9 +18,8 @@
 #include "export/gif_quality.h"
 #include "export/test_window.h"
 #include "external_tools.h"
-#include "picture/formats/gif_animation.h"
+#include "picture/formats/animation.h"
 #include "picture/formats/picture_decoder.h"
-#include "picture/qimage_view.h"
 
 namespace qc {
 namespace {
@@ -102,8 +102,8 @@ TEST_P(CliRenderGifQuality, AnimatedGifKeepsFramesDelaysRepeatsAndColours) {
     ui.caption.label->setCaptionLeft(5);
     ui.caption.label->setCaptionTop(20);
     auto canvas =
-        GifCanvas::Create(source->animation, w.box()->backgroundColour().rgb() & 0xFFFFFF);
-    auto frame = CaptionFrame::For(w.box());
+        AnimationCanvas::Create(source->animation, w.box()->backgroundColour().rgb() & 0xFFFFFF);
+    auto frame = CaptionFrame::For(w.meme());
     ASSERT_TRUE(canvas && frame);
 
     const QByteArray rgb = Output("convert", {out, "-coalesce", "-depth", "8", "rgb:-"});
@@ -173,7 +173,7 @@ TEST(CliRenderGif, StillPicturesGiveOneFrameAndFailuresWriteNothing) {
 
 int TotalDelay(const DecodedPicture& picture) {
     int total = 0;
-    for (const GifFrame& f : picture.animation->frames()) total += f.delay;
+    for (const AnimationFrame& f : picture.animation->frames()) total += f.delay;
     return total;
 }
 

@@ -32,7 +32,7 @@ TEST(CliRender, DrawsWhatTheWindowsCopyGivesForTheSameState) {
     TestWindow w;
     w.selectTemplate(27);
     w.ui().caption.editor->writeText(QStringLiteral("测试"));
-    const std::vector<std::uint8_t> snapshot = SnapshotWindow(w.box());
+    const std::vector<std::uint8_t> snapshot = MemeBmpBytes(w.meme());
     OnCopyClicked(w.ui().exports);
     const QImage copied =
         QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
@@ -149,7 +149,7 @@ QImage BareTemplate(int row, int zoomSteps) {
     w.selectTemplate(row);
     for (int i = 0; i < zoomSteps; ++i) OnZoomIn(w.ui().picture);
     w.ui().caption.editor->writeText(QString());
-    auto pixels = CaptureBoxPixels(w.box());
+    auto pixels = CaptureMemePixels(w.meme());
     if (!pixels) return {};
     QImage image(pixels->width(), pixels->height(), QImage::Format_RGB32);
     for (int y = 0; y < image.height(); ++y)

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 
+#include "caption/trans_label.h"
 #include "convert/date_time_text.h"
 #include "convert/gbk.h"
 #include "export/desktop_folder.h"
@@ -16,6 +17,7 @@
 #include "export/snapshot.h"
 #include "export/test_window.h"
 #include "picture/formats/picture_decoder.h"
+#include "picture/picture_handlers.h"
 
 namespace qc {
 namespace {
@@ -34,7 +36,7 @@ TEST(Copy, ClipboardHoldsTheSnapshotPixelsInsteadOfWhatItHeld) {
     EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasText());
     const QImage copied =
         QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
-    auto expected = RenderForMeasuring(SnapshotWindow(w.box()));
+    auto expected = RenderForMeasuring(MemeBmpBytes(w.meme()));
     ASSERT_TRUE(expected);
     ASSERT_EQ(copied.size(), QSize(400, 400));
     for (int y = 0; y < 400; ++y)
@@ -92,7 +94,7 @@ TEST_F(Save, WritesARealJpegOfTheSnapshotNamedByTheTime) {
     auto saved = DecodePicture(test::Bytes(bytes));
     ASSERT_TRUE(saved) << saved.error();
     EXPECT_EQ(saved->kind, PictureKind::Jpeg);
-    auto shown = CaptureBoxPixels(w.box());
+    auto shown = CaptureMemePixels(w.meme());
     ASSERT_TRUE(shown);
     ASSERT_EQ(saved->width(), 400);
     ASSERT_EQ(saved->height(), 400);
@@ -115,8 +117,8 @@ TEST_F(Save, WritesARealJpegOfTheSnapshotNamedByTheTime) {
 
 TEST_F(Save, NeverReplacesAFileOfTheSameName) {
     w.selectTemplate(3);
-    auto first = SaveBoxAs(w.box(), m_home.path().toStdString(), "2021年3月5日14时7分9秒");
-    auto second = SaveBoxAs(w.box(), m_home.path().toStdString(), "2021年3月5日14时7分9秒");
+    auto first = SaveMemeAs(w.meme(), m_home.path().toStdString(), "2021年3月5日14时7分9秒");
+    auto second = SaveMemeAs(w.meme(), m_home.path().toStdString(), "2021年3月5日14时7分9秒");
     ASSERT_TRUE(first) << first.error();
     ASSERT_TRUE(second) << second.error();
     EXPECT_EQ(savedFiles(), QStringList({QStringLiteral("2021年3月5日14时7分9秒 (2).jpg"),
@@ -185,6 +187,40 @@ TEST_F(Save, BoxWithoutAreaFailsWithoutWritingAFile) {
     OnSaveClicked(w.ui().exports);
     EXPECT_EQ(w.ui().exports.saveButton->text(), QStringLiteral("保存失败!!"));
     EXPECT_TRUE(savedFiles().isEmpty());
+}
+
+// The window's meme is the whole box, wherever the window shows only part of it.
+TEST(Snapshot, ZoomedBoxIsCapturedWholeWithThePictureBeyondTheWindow) {
+    TestWindow w;
+    w.showPicture(test::Solid(379, 384, Rgb(0x33, 0x66, 0x99)));
+    w.ui().caption.label->setCaptionText(QStringLiteral("字"));
+    w.ui().caption.label->setTextColour(QColor(255, 0, 0));
+    for (int i = 0; i < 6; ++i) OnZoomIn(w.ui().picture);
+    // The caption's first line starts just above the bottom of the window's client area.
+    w.ui().caption.label->setCaptionTop(w.window.height() - 6);
+    const QRect box = w.box()->geometry();
+    ASSERT_GT(box.bottom(), w.window.height());
+    ASSERT_GT(box.right(), w.window.width());
+
+    auto pixels = CaptureMemePixels(w.meme());
+    ASSERT_TRUE(pixels) << pixels.error();
+    ASSERT_EQ(pixels->width(), box.width());
+    ASSERT_EQ(pixels->height(), box.height());
+    const QRect captionRect = w.ui().caption.label->geometry().translated(-box.topLeft());
+    const QRect shown = QRect(QPoint(), w.window.size()).translated(-box.topLeft());
+    int outsideRed = 0;
+    for (int y = 0; y < box.height(); ++y) {
+        for (int x = 0; x < box.width(); ++x) {
+            if (shown.contains(x, y)) continue;
+            const std::uint32_t got = pixels->row(y)[x] & 0xFFFFFF;
+            if (captionRect.contains(x, y)) {
+                outsideRed += got == 0xFF0000;
+            } else {
+                ASSERT_EQ(got, 0x336699u) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(outsideRed, 5);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 #include "export/gif_encoder.h"
 #include "export/gif_quality.h"
-#include "picture/formats/gif_animation.h"
+#include "picture/formats/animation.h"
 #include "picture/formats/gif_reader.h"
 
 namespace qc {
@@ -48,8 +48,8 @@ std::vector<std::vector<std::uint32_t>> Decode(const std::vector<std::uint8_t>& 
         return out;
     }
     if (loop) *loop = picture->animation->loopCount();
-    auto canvas = GifCanvas::Create(picture->animation, 0);
-    for (const GifFrame& f : picture->animation->frames()) {
+    auto canvas = AnimationCanvas::Create(picture->animation, 0);
+    for (const AnimationFrame& f : picture->animation->frames()) {
         canvas->advance();
         out.emplace_back(canvas->canvas().pixels(),
                          canvas->canvas().pixels() + canvas->canvas().pixelCount());

@@ -8,8 +8,8 @@
 #include "export/webp_anim_writer.h"
 #include "external_tools.h"
 #include "formats/scratch_dir.h"
+#include "picture/formats/animation.h"
 #include "picture/formats/animation_length.h"
-#include "picture/formats/gif_animation.h"
 #include "picture/formats/picture_decoder.h"
 
 namespace qc {
@@ -111,7 +111,7 @@ TEST(WebpAnimation, RoundTripsFramesTimesAndLoop) {
     const auto& frames = picture->animation->frames();
     ASSERT_EQ(frames.size(), 3u);
     const int durations[] = {100, 150, 150};
-    GifCanvas canvas = GifCanvas::Create(picture->animation, 0).value();
+    AnimationCanvas canvas = AnimationCanvas::Create(picture->animation, 0).value();
     for (std::size_t i = 0; i < frames.size(); ++i) {
         EXPECT_EQ(frames[i].delayMs(), durations[i]) << i;
         canvas.advance();

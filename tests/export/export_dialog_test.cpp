@@ -20,8 +20,8 @@
 #include "export/save_as.h"
 #include "export/test_window.h"
 #include "formats/gif_builder.h"
+#include "picture/formats/animation.h"
 #include "picture/formats/animation_length.h"
-#include "picture/formats/gif_animation.h"
 #include "picture/formats/picture_decoder.h"
 #include "shell/export_wiring.h"
 
@@ -183,7 +183,7 @@ TEST_F(ExportDialogTest, FailuresAreToldAndLeaveNoFile) {
     const QStringList left = QDir(m_home.path()).entryList(QDir::Files | QDir::Hidden);
     EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
 
-    auto source = CaptureExportSource(ui().picture.box);
+    auto source = CaptureExportSource(MemeOfWindow(ui()));
     ASSERT_TRUE(source);
     ExportPlan plan;
     plan.kind = ExportKind::Png;

@@ -9,7 +9,7 @@
 #include "export/snapshot.h"
 #include "export/test_window.h"
 #include "formats/gif_builder.h"
-#include "picture/formats/gif_animation.h"
+#include "picture/formats/animation.h"
 #include "picture/formats/picture_decoder.h"
 
 namespace qc {
@@ -26,7 +26,7 @@ class MemeDrag : public testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
     Result<MemeMimeData> make() {
-        return MakeMemeDragData(w.box(), m_dir.path().toStdString(), "meme");
+        return MakeMemeDragData(w.meme(), m_dir.path().toStdString(), "meme");
     }
     QString path(const char* name) const { return m_dir.filePath(QString::fromUtf8(name)); }
 
@@ -46,7 +46,7 @@ TEST_F(MemeDrag, StillMemeCarriesTheCopysPictureAndAPngOfItNeverReplacingAnEarli
     ASSERT_EQ(data.urls(), QList<QUrl>{QUrl::fromLocalFile(path("meme.png"))});
     EXPECT_EQ(second->data->urls(), QList<QUrl>{QUrl::fromLocalFile(path("meme (2).png"))});
 
-    auto expected = CaptureBoxPixels(w.box());
+    auto expected = CaptureMemePixels(w.meme());
     auto file = DecodePicture(test::Bytes(Read(path("meme.png"))));
     ASSERT_TRUE(expected && file);
     const QImage carried = qvariant_cast<QImage>(data.imageData());

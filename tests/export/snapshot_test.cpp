@@ -4,15 +4,42 @@
 
 #include <cstring>
 
-#include "caption/trans_label.h"
+#include <QGuiApplication>
+
+#include "base/qimage_view.h"
 #include "export/bmp_snapshot.h"
-#include "export/test_window.h"
-#include "picture/formats/picture_decoder.h"
 
 namespace qc {
 namespace {
 
-using test::TestWindow;
+void NeedGui() {
+    static int argc = 1;
+    static char name[] = "export_meme_tests";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication* app = new QGuiApplication(argc, argv);
+    static_cast<void>(app);
+}
+
+// Opaque pixels whose colour tells where they are: red from x, green from y, blue fixed.
+Bitmap Gradient(int width, int height) {
+    Bitmap b = Bitmap::Create(width, height).value();
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            b.row(y)[x] =
+                Rgb(std::uint32_t(x * 255 / width), std::uint32_t(y * 255 / height), 0x40);
+    return b;
+}
+
+// A meme of `picture` in a box of `box`, with no caption.
+Meme MemeOf(const Bitmap& picture, QSize box) {
+    NeedGui();
+    Meme meme;
+    meme.picture.picture.image = picture;
+    meme.picture.source = ImageView(picture);
+    meme.box = box;
+    meme.background = QColor(240, 240, 240);
+    return meme;
+}
 
 std::uint32_t Le32(const std::vector<std::uint8_t>& b, std::size_t at) {
     std::uint32_t v;
@@ -42,10 +69,7 @@ class SnapshotHeader : public testing::TestWithParam<HeaderCase> {};
 
 TEST_P(SnapshotHeader, FieldsSizeAndRowPadding) {
     const HeaderCase c = GetParam();
-    TestWindow w;
-    w.box()->setBoxWidth(c.width);
-    w.box()->setBoxHeight(c.height);
-    const auto b = SnapshotWindow(w.box());
+    const auto b = MemeBmpBytes(MemeOf(Bitmap(), QSize(c.width, c.height)));
 
     ASSERT_EQ(b.size(), c.fileSize);
     EXPECT_EQ(b[0], 'B');
@@ -72,20 +96,19 @@ INSTANTIATE_TEST_SUITE_P(Boxes, SnapshotHeader,
                                          HeaderCase{1, 1, 4, 58}));
 
 TEST(Snapshot, HoldsThePictureBottomRowFirstAndTheCaptionOverIt) {
-    TestWindow w;
-    const Bitmap picture = test::Gradient(379, 384);
-    w.showPicture(picture);
-    TransLabel* caption = w.ui().caption.label;
-    caption->setTextColour(QColor(255, 0, 0));  // pure red
-    caption->setCaptionText(QStringLiteral("这里显示文字"));
-    const auto b = SnapshotWindow(w.box());
+    const Bitmap picture = Gradient(379, 384);
+    Meme meme = MemeOf(picture, QSize(379, 384));
+    const QRect captionRect(27, 200, 336, 168);
+    CaptionStyle pureRed;
+    pureRed.colour = QColor(255, 0, 0);
+    meme.layers.push_back(CaptionLayer{QStringLiteral("这里显示文字"), captionRect, pureRed});
+    const auto b = MemeBmpBytes(meme);
     ASSERT_EQ(b.size(), 437814u);
 
     // The first pixel stored is the box's bottom-left one.
     const std::uint32_t bottomLeft = picture.row(383)[0] & 0xFFFFFF;
     EXPECT_EQ(std::uint32_t(b[56]) << 16 | std::uint32_t(b[55]) << 8 | b[54], bottomLeft);
 
-    const QRect captionRect = caption->geometry().translated(-w.box()->pos());
     int differing = 0, red = 0;
     for (int y = 0; y < 384; ++y) {
         for (int x = 0; x < 379; ++x) {
@@ -102,51 +125,17 @@ TEST(Snapshot, HoldsThePictureBottomRowFirstAndTheCaptionOverIt) {
     EXPECT_GT(red, 10);
 }
 
-TEST(Snapshot, ZoomedBoxIsCapturedWholeWithThePictureBeyondTheWindow) {
-    TestWindow w;
-    w.showPicture(test::Solid(379, 384, Rgb(0x33, 0x66, 0x99)));
-    w.ui().caption.label->setCaptionText(QStringLiteral("字"));
-    w.ui().caption.label->setTextColour(QColor(255, 0, 0));
-    for (int i = 0; i < 6; ++i) OnZoomIn(w.ui().picture);
-    // The caption's first line starts just above the bottom of the window's client area.
-    w.ui().caption.label->setCaptionTop(w.window.height() - 6);
-    const QRect box = w.box()->geometry();
-    ASSERT_GT(box.bottom(), w.window.height());
-    ASSERT_GT(box.right(), w.window.width());
-
-    auto pixels = CaptureBoxPixels(w.box());
-    ASSERT_TRUE(pixels) << pixels.error();
-    ASSERT_EQ(pixels->width(), box.width());
-    ASSERT_EQ(pixels->height(), box.height());
-    const QRect captionRect = w.ui().caption.label->geometry().translated(-box.topLeft());
-    const QRect shown = QRect(QPoint(), w.window.size()).translated(-box.topLeft());
-    int outsideRed = 0;
-    for (int y = 0; y < box.height(); ++y) {
-        for (int x = 0; x < box.width(); ++x) {
-            if (shown.contains(x, y)) continue;
-            const std::uint32_t got = pixels->row(y)[x] & 0xFFFFFF;
-            if (captionRect.contains(x, y)) {
-                outsideRed += got == 0xFF0000;
-            } else {
-                ASSERT_EQ(got, 0x336699u) << x << "," << y;
-            }
-        }
-    }
-    EXPECT_GT(outsideRed, 5);
-}
-
 TEST(Snapshot, BoxWithoutAreaGivesNothing) {
-    TestWindow w;
-    w.box()->setBoxWidth(0);
-    EXPECT_TRUE(SnapshotWindow(w.box()).empty());
-    EXPECT_FALSE(CaptureBoxPixels(w.box()));
+    const Meme meme = MemeOf(Gradient(4, 4), QSize(0, 384));
+    EXPECT_TRUE(MemeBmpBytes(meme).empty());
+    EXPECT_FALSE(CaptureMemePixels(meme));
+    EXPECT_FALSE(CheckMemeHasArea(meme));
+    EXPECT_EQ(CheckMemeHasPicture(MemeOf(Bitmap(), QSize(4, 4))).errorKind(), ErrorKind::NoPicture);
 }
 
 TEST(Snapshot, OtherRequestedSizeIsStretched) {
-    TestWindow w;
-    w.showPicture(test::Solid(379, 384, Rgb(10, 200, 30)));
-    w.ui().caption.label->setCaptionText(QString());
-    const auto b = SnapshotWindow(w.box(), 100, 50);
+    const auto b = MemeBmpBytes(
+        MemeOf(Bitmap::Filled(379, 384, Rgb(10, 200, 30)).value(), {379, 384}), 100, 50);
     ASSERT_EQ(b.size(), 54 + BmpStride(100) * 50);
     EXPECT_EQ(Le32(b, 18), 100u);
     EXPECT_EQ(Le32(b, 22), 50u);

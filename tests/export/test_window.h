@@ -14,6 +14,7 @@
 #include "picture/picture_box.h"
 #include "picture/picture_handlers.h"
 #include "shell/main_window.h"
+#include "shell/meme_of_window.h"
 #include "shell/program_state.h"
 #include "shell/window_parts.h"
 #include "test_app.h"
@@ -28,6 +29,8 @@ struct TestWindow {
     }
     WindowParts& ui() { return window.parts(); }
     PictureBox* box() { return window.parts().picture.box; }
+    // The meme the window shows, as every export takes it.
+    Meme meme() { return MemeOfWindow(window.parts()); }
 
     static ProgramState& WithApp(ProgramState& s) {
         TestApp();

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "gif_builder.h"
-#include "picture/formats/gif_animation.h"
+#include "picture/formats/animation.h"
 #include "picture/formats/gif_frame_stream.h"
 #include "picture/formats/gif_reader.h"
 #include "scratch_dir.h"
@@ -48,10 +48,10 @@ void ExpectSameAsPlayer(const std::vector<std::uint8_t>& bytes, GifFrameStream& 
     ASSERT_TRUE(decoded) << decoded.error();
     ASSERT_TRUE(decoded->animation);
     const auto& animation = decoded->animation;
-    auto canvas = GifCanvas::Create(animation, kBackground);
+    auto canvas = AnimationCanvas::Create(animation, kBackground);
     ASSERT_TRUE(canvas);
     EXPECT_EQ(stream.loopCount(), animation->loopCount());
-    for (const GifFrame& frame : animation->frames()) {
+    for (const AnimationFrame& frame : animation->frames()) {
         SCOPED_TRACE(stream.framesDrawn());
         canvas->advance();
         ASSERT_TRUE(stream.next());

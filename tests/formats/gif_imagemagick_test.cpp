@@ -5,7 +5,7 @@
 #include <string>
 
 #include "external_tools.h"
-#include "picture/formats/gif_animation.h"
+#include "picture/formats/animation.h"
 #include "picture/formats/gif_reader.h"
 #include "scratch_dir.h"
 
@@ -80,7 +80,7 @@ TEST(GifAgainstImageMagick, SamePixels) {
         ASSERT_NE(picture->animation, nullptr);
         const std::size_t frames = picture->animation->frames().size();
         ASSERT_EQ(rgba.size(), frames * pixels * 4);
-        auto canvas = GifCanvas::Create(picture->animation, 0);
+        auto canvas = AnimationCanvas::Create(picture->animation, 0);
         ASSERT_TRUE(canvas.ok());
         for (std::size_t f = 0; f < frames; ++f) {
             canvas->advance();

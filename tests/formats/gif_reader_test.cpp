@@ -3,7 +3,7 @@
 #include <string>
 
 #include "gif_builder.h"
-#include "picture/formats/gif_animation.h"
+#include "picture/formats/animation.h"
 #include "picture/formats/gif_reader.h"
 #include "reader_harness.h"
 

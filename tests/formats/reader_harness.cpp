@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "picture/formats/gif_animation.h"
+#include "picture/formats/animation.h"
 
 namespace qc::test {
 
@@ -36,7 +36,7 @@ void ExpectPictureOrError(const Result<DecodedPicture>& result) {
     ASSERT_GT(result->height(), 0);
     ASSERT_FALSE(result->image.isNull());
     if (!result->animation) return;
-    auto canvas = GifCanvas::Create(result->animation, 0x808080);
+    auto canvas = AnimationCanvas::Create(result->animation, 0x808080);
     ASSERT_TRUE(canvas.ok());
     for (std::size_t k = 0; k < 2 * result->animation->frames().size(); ++k) canvas->advance();
 }

@@ -8,8 +8,8 @@
 
 #include "bmp_test_tools.h"
 #include "external_tools.h"
+#include "picture/formats/animation.h"
 #include "picture/formats/blend.h"
-#include "picture/formats/gif_animation.h"
 #include "picture/formats/picture_decoder.h"
 #include "picture/formats/webp_reader.h"
 #include "reader_harness.h"
@@ -175,7 +175,7 @@ TEST(WebpAnimation, PlaysAsLibwebpComposesIt) {
         ASSERT_EQ(reference.size(), c.durations.size());
         ASSERT_EQ(picture->animation->frames().size(), c.durations.size());
 
-        auto canvas = GifCanvas::Create(picture->animation, background);
+        auto canvas = AnimationCanvas::Create(picture->animation, background);
         ASSERT_TRUE(canvas.ok());
         // Twice round: the second pass starts over what the last frame left.
         for (std::size_t step = 0; step < 2 * reference.size(); ++step) {
@@ -199,7 +199,7 @@ TEST(WebpAnimation, PlaysAsLibwebpComposesIt) {
 
 // A frame's duration of 0 stays up 50 ms, as a GIF's delay of 0 does.
 TEST(WebpAnimation, ZeroDurationShowsFiftyMilliseconds) {
-    GifFrame frame;
+    AnimationFrame frame;
     frame.durationMs = 0;
     EXPECT_EQ(frame.delayMs(), 50);
     frame.durationMs = 7;

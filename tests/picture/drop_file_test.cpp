@@ -110,8 +110,8 @@ TEST_F(FileDrop, JpegDroppedOnTheBoxIsShownAtItsOwnSize) {
     expectBox(640, 480);
     EXPECT_TRUE(w.box()->hasPicture());
     EXPECT_EQ(w.box()->decodedPicture().kind, PictureKind::Jpeg);
-    EXPECT_EQ(GetPictureFileWidth(path), 640);
-    EXPECT_EQ(GetPictureFileHeight(path), 480);
+    EXPECT_EQ(PictureWidthInFile(path), 640);
+    EXPECT_EQ(PictureHeightInFile(path), 480);
 }
 
 TEST_F(FileDrop, AnimatedGifPlaysAtItsScreenSize) {
@@ -147,8 +147,8 @@ TEST_F(FileDrop, NoPictureAmongTheFilesLeavesTheBoxAsItWas) {
         EXPECT_TRUE(w.box()->hasPicture()) << dropped.join('|').toStdString();
         EXPECT_EQ(w.box()->pictureBytes(), before) << dropped.join('|').toStdString();
     }
-    EXPECT_EQ(GetPictureFileWidth(text), 0);
-    EXPECT_EQ(GetPictureFileHeight(missing), 0);
+    EXPECT_EQ(PictureWidthInFile(text), 0);
+    EXPECT_EQ(PictureHeightInFile(missing), 0);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 # The user's own templates: pinyin search and names without a window, then the folder, the
 # list, its menu and 保存为模板… through the real handlers on a real main window.
 qc_add_test(template_search_tests ${CMAKE_CURRENT_LIST_DIR}/template_search_test.cpp)
-target_link_libraries(template_search_tests PRIVATE quipcanvas_core)
+target_link_libraries(template_search_tests PRIVATE quipcanvas_picture)
 
 find_package(Qt6 REQUIRED COMPONENTS Test)
 qc_add_test(user_template_tests

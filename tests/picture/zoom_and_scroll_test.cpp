@@ -147,7 +147,7 @@ TEST(ZoomAndScroll, WheelAndShiftWheelScrollThePictureWithItsCaptions) {
     const QRect area = PictureArea(w.ui());
     const QPoint home = w.box()->pos();
     const QPoint captionOnPicture = caption->pos() - w.box()->pos();
-    auto before = CaptureBoxPixels(w.box());
+    auto before = CaptureMemePixels(w.meme());
     ASSERT_TRUE(before);
     const int steps = w.ui().history->stack().count();
     const int notch = QApplication::wheelScrollLines() * 20;
@@ -172,7 +172,7 @@ TEST(ZoomAndScroll, WheelAndShiftWheelScrollThePictureWithItsCaptions) {
         EXPECT_EQ(w.box()->size(), QSize(400, 400));
         if (t.corner == home - most) {
             EXPECT_EQ(w.box()->geometry().bottomRight(), area.bottomRight());
-            auto scrolled = CaptureBoxPixels(w.box());
+            auto scrolled = CaptureMemePixels(w.meme());
             ASSERT_TRUE(scrolled);
             EXPECT_TRUE(SamePixels(*scrolled, *before));
         }

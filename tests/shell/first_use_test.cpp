@@ -20,12 +20,12 @@
 #include "caption/caption_placement.h"
 #include "caption/edit_box.h"
 #include "caption/font_chooser.h"
-#include "caption/font_description.h"
 #include "caption/slider_bar.h"
 #include "caption/trans_label.h"
 #include "export/bmp_snapshot.h"
 #include "export/snapshot.h"
 #include "export/test_window.h"
+#include "meme/font_description.h"
 #include "picture/formats/picture_decoder.h"
 #include "picture/list_box.h"
 #include "picture/template_catalog.h"
@@ -94,7 +94,7 @@ void SnapshotOfA400BoxHoldsOnlyThePicture(TestWindow& w) {
     w.selectTemplate(27);  // 熊猫头1, 400 × 400: reaches under the read-outs, buttons and list
     w.ui().caption.editor->writeText(QString());
     ASSERT_EQ(w.box()->size(), QSize(400, 400));
-    auto shot = CaptureBoxPixels(w.box());
+    auto shot = CaptureMemePixels(w.meme());
     ASSERT_TRUE(shot) << shot.error();
     const QByteArray& jpeg = w.box()->pictureBytes();
     auto picture = DecodePicture(test::Bytes(jpeg));
@@ -270,7 +270,7 @@ void RightPanelStaysVisibleOverAHugePicture(TestWindow& w) {
             << control->objectName().toStdString();
     }
     // The export still holds the picture at its full size.
-    auto shot = CaptureBoxPixels(w.box());
+    auto shot = CaptureMemePixels(w.meme());
     ASSERT_TRUE(shot);
     EXPECT_EQ(shot->width(), 2000);
     EXPECT_EQ(shot->row(1999)[1999] & 0xFFFFFF, 0xFF0000u);

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <functional>
 
+#include "base/qimage_view.h"
 #include "caption/caption_controls.h"
 #include "caption/caption_menu.h"
 #include "caption/color_palette_popup.h"
@@ -18,7 +19,6 @@
 #include "export/snapshot.h"
 #include "export/test_window.h"
 #include "picture/drop_target.h"
-#include "picture/qimage_view.h"
 #include "shell/meme_history.h"
 
 namespace qc {
@@ -43,7 +43,7 @@ void PrintTo(const Seen& seen, std::ostream* out) {
 Seen Look(TestWindow& w) {
     WindowParts& ui = w.ui();
     const CaptionControls& c = ui.caption;
-    auto pixels = CaptureBoxPixels(w.box());
+    auto pixels = CaptureMemePixels(w.meme());
     const QRect g = c.label->geometry();
     return {pixels ? ImageView(*pixels).convertToFormat(QImage::Format_RGB32) : QImage(),
             {ui.picture.widthReadout->text(), ui.picture.heightReadout->text(),
@@ -201,7 +201,7 @@ TEST(MemeHistory, UndoneDropBringsBackTheSameDecodedPicture) {
     w.ui().history->undo();
     EXPECT_EQ(w.box()->decodedPicture().image.pixels(), firstPixels);
     EXPECT_EQ(w.box()->pictureBytes().constData(), firstBytes);
-    const auto pixels = CaptureBoxPixels(w.box());
+    const auto pixels = CaptureMemePixels(w.meme());
     ASSERT_TRUE(pixels);
     EXPECT_EQ(pixels->row(1)[1] & 0xFFFFFF, 0xFF0000u);
 }

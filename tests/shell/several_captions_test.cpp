@@ -6,6 +6,7 @@
 #include <QTest>
 #include <functional>
 
+#include "base/qimage_view.h"
 #include "caption/caption_controls.h"
 #include "caption/caption_menu.h"
 #include "caption/caption_placement.h"
@@ -16,7 +17,6 @@
 #include "export/snapshot.h"
 #include "export/test_window.h"
 #include "picture/picture_menu.h"
-#include "picture/qimage_view.h"
 #include "shell/meme_history.h"
 
 namespace qc {
@@ -27,7 +27,7 @@ using test::TestWindow;
 constexpr QRgb kGrey = 0xFF808080;
 
 QImage Export(TestWindow& w) {
-    auto pixels = CaptureBoxPixels(w.box());
+    auto pixels = CaptureMemePixels(w.meme());
     return pixels ? ImageView(*pixels).convertToFormat(QImage::Format_RGB32) : QImage();
 }
 
@@ -126,8 +126,8 @@ TEST_F(SeveralCaptions, EachCaptionKeepsItsOwnStyleInEveryExport) {
     EXPECT_EQ(Count(out, inExport(second), Reddish), 0);
 
     // The animated export's frames hold both captions too, each in its own colour.
-    auto frame = CaptionFrame::For(w.box());
-    auto alone = PaintBoxAlone(w.box());
+    auto frame = CaptionFrame::For(w.meme());
+    auto alone = PaintPictureAlone(w.meme());
     ASSERT_TRUE(frame && alone);
     frame->compose(*alone);
     const QImage animated = ImageView(frame->pixels()).convertToFormat(QImage::Format_RGB32);
@@ -229,6 +229,26 @@ TEST_F(SeveralCaptions, RemovingTheCurrentCaptionLeavesTheOthersAndTheLastOneSta
         }
     c.menu->removeAction()->trigger();
     EXPECT_EQ(c.captions.size(), 1u);
+}
+
+// What every export draws from: the captions as the user made them, each over the box where it
+// lies, with its own look; the current one marked.
+TEST_F(SeveralCaptions, TheWindowsMemeHoldsEachCaptionInOrderOverTheBox) {
+    TransLabel& first = *c.label;
+    TransLabel& second = addBlueOutlinedSecond();
+    const Meme meme = w.meme();
+    ASSERT_EQ(meme.layers.size(), 2u);
+    EXPECT_EQ(meme.current, 1u);
+    EXPECT_EQ(meme.box, w.box()->size());
+    const TransLabel* labels[] = {&first, &second};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const auto& layer = std::get<CaptionLayer>(meme.layers[i]);
+        EXPECT_EQ(layer.text, labels[i]->captionText()) << i;
+        EXPECT_EQ(layer.rect, inExport(*labels[i])) << i;
+        EXPECT_EQ(layer.style, labels[i]->style()) << i;
+    }
+    EXPECT_TRUE(std::get<CaptionLayer>(meme.layers[1]).style.outline);
+    EXPECT_TRUE(meme.picture.sameAs(w.box()->shownPicture())) << "no copy of the picture";
 }
 
 TEST_F(SeveralCaptions, AddedAndRemovedAgainTheMemeIsAsBeforeOnScreenAndInExports) {

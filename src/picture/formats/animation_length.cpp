@@ -1,6 +1,6 @@
 #include "picture/formats/animation_length.h"
 
-#include "picture/formats/gif_animation.h"
+#include "picture/formats/animation.h"
 #include "picture/formats/gif_frame_stream.h"
 #include "picture/formats/picture_decoder.h"
 #include "picture/formats/picture_kind.h"
@@ -19,7 +19,7 @@ std::optional<AnimationLength> MeasureAnimation(std::span<const std::uint8_t> by
     } else {
         auto picture = DecodePicture(bytes);
         if (!picture || !picture->animation) return std::nullopt;
-        for (const GifFrame& frame : picture->animation->frames()) {
+        for (const AnimationFrame& frame : picture->animation->frames()) {
             ++length.frames;
             length.durationMs += frame.delayMs();
         }

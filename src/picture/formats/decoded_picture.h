@@ -8,7 +8,7 @@
 
 namespace qc {
 
-class GifAnimation;
+class Animation;
 
 // What a reader gives: the picture at its own size with straight alpha. For a GIF, `image` is
 // the first frame on the logical screen (transparent pixels keep their palette colour with
@@ -19,7 +19,7 @@ struct DecodedPicture {
     // None.
     PictureKind kind = PictureKind::None;
     Bitmap image;
-    std::shared_ptr<const GifAnimation> animation;
+    std::shared_ptr<const Animation> animation;
     // When a limit kept only the first frames of an animation for playing: how many frames the
     // file holds. 0 when every frame was kept.
     std::size_t framesInFile = 0;

@@ -133,14 +133,14 @@ bool GifFrameStream::next() {
             std::copy_n(m_saved.data() + std::size_t(y) * m_previous.width, m_previous.width,
                         m_canvas.row(m_previous.top + y) + m_previous.left);
     }
-    const GifFrame& frame = m_pending;
+    const AnimationFrame& frame = m_pending;
     if (frame.disposal == 2 || frame.disposal == 3) {
         m_saved.resize(std::size_t(frame.width) * frame.height);
         for (int y = 0; y < frame.height; ++y)
             std::copy_n(m_canvas.row(frame.top + y) + frame.left, frame.width,
                         m_saved.data() + std::size_t(y) * frame.width);
     }
-    DrawGifFrame(m_pendingPalette, frame, m_canvas, false);
+    DrawAnimationFrame(m_pendingPalette, frame, m_canvas, false);
     m_previous.left = frame.left;
     m_previous.top = frame.top;
     m_previous.width = frame.width;

@@ -9,7 +9,7 @@
 
 #include "base/bitmap.h"
 #include "base/result.h"
-#include "picture/formats/gif_animation.h"
+#include "picture/formats/animation.h"
 
 namespace qc {
 
@@ -69,10 +69,10 @@ class GifFrameStream {
     std::unique_ptr<GifParser> m_parser;
 
     Bitmap m_canvas;
-    GifFrame m_pending;
-    GifPalette m_pendingPalette{};
+    AnimationFrame m_pending;
+    AnimationPalette m_pendingPalette{};
     bool m_pendingReady = false;
-    GifFrame m_previous;  // geometry and disposal of the frame last drawn
+    AnimationFrame m_previous;  // geometry and disposal of the frame last drawn
     std::vector<std::uint32_t> m_saved;
     int m_delay = 0;
     int m_drawn = 0;

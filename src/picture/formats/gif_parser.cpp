@@ -20,8 +20,8 @@ constexpr std::int64_t kMaxDecodedPixels = 4 * kMaxPicturePixels;
 
 constexpr std::uint32_t kOpaqueBlack = 0xFF000000u;
 
-GifPalette PaletteFrom(std::span<const std::uint8_t> rgb) {
-    GifPalette palette;
+AnimationPalette PaletteFrom(std::span<const std::uint8_t> rgb) {
+    AnimationPalette palette;
     palette.fill(kOpaqueBlack);
     for (std::size_t i = 0; i < rgb.size() / 3 && i < palette.size(); ++i)
         palette[i] = Rgb(rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
@@ -46,8 +46,8 @@ bool ReadSubBlocks(ByteReader& reader, std::vector<std::uint8_t>* out) {
 
 }  // namespace
 
-GifPalette GreyGifPalette(int minCodeSize) {
-    GifPalette palette;
+AnimationPalette GreyGifPalette(int minCodeSize) {
+    AnimationPalette palette;
     palette.fill(kOpaqueBlack);
     const int levels = 1 << std::clamp(minCodeSize, 1, 8);
     for (int i = 0; i < levels; ++i) {
@@ -92,7 +92,7 @@ void GifParser::setWindow(std::span<const std::uint8_t> bytes, std::size_t windo
     m_more = more;
 }
 
-const GifPalette& GifParser::framePalette() const {
+const AnimationPalette& GifParser::framePalette() const {
     return m_paletteSource == PaletteSource::Global ? m_global : m_local;
 }
 
@@ -122,7 +122,7 @@ Result<void> GifParser::readScreen() {
     return {};
 }
 
-GifParser::Step GifParser::nextFrame(GifFrame& frame) {
+GifParser::Step GifParser::nextFrame(AnimationFrame& frame) {
     if (m_ended) return Step::End;
     (void)m_reader.seek(m_boundary);
     // A file that breaks off or holds an unknown block keeps the frames read so far.
@@ -185,7 +185,7 @@ GifParser::Step GifParser::shortRead() {
     return Step::End;
 }
 
-GifParser::Step GifParser::readFrame(GifFrame& frame) {
+GifParser::Step GifParser::readFrame(AnimationFrame& frame) {
     std::uint16_t left, top, width, height;
     std::uint8_t flags, minCodeSize;
     if (!m_reader.u16le(left) || !m_reader.u16le(top) || !m_reader.u16le(width) ||
@@ -204,7 +204,7 @@ GifParser::Step GifParser::readFrame(GifFrame& frame) {
     if (!whole && m_more) return Step::NeedMoreBytes;
 
     // Frames reaching past the logical screen are cut to it.
-    frame = GifFrame();
+    frame = AnimationFrame();
     frame.left = std::min<int>(left, m_width);
     frame.top = std::min<int>(top, m_height);
     frame.width = std::min<int>(width, m_width - frame.left);
@@ -253,7 +253,7 @@ GifParser::Step GifParser::readFrame(GifFrame& frame) {
     return Step::Frame;
 }
 
-void GifParser::decodeWholeFrame(GifFrame& frame, int minCodeSize, bool interlaced) {
+void GifParser::decodeWholeFrame(AnimationFrame& frame, int minCodeSize, bool interlaced) {
     const int w = frame.width, h = frame.height;
     const std::size_t visible = std::size_t(w) * std::size_t(h);
     std::size_t decoded;

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "base/result.h"
+#include "picture/formats/animation.h"
 #include "picture/formats/byte_reader.h"
-#include "picture/formats/gif_animation.h"
 
 namespace qc {
 
@@ -41,14 +41,14 @@ class GifParser {
 
     // Reads on to the next image and decodes it. Its `palette` field is left 0; which table it
     // uses is framePaletteSource()/framePalette() until the next call.
-    Step nextFrame(GifFrame& frame);
+    Step nextFrame(AnimationFrame& frame);
     // Whether reading ended at one of our limits with another image still in the file, so the
     // frames read are not the whole animation.
     bool cutByLimit() const { return m_cut; }
     PaletteSource framePaletteSource() const { return m_paletteSource; }
-    const GifPalette& framePalette() const;
+    const AnimationPalette& framePalette() const;
     int frameMinCodeSize() const { return m_minCodeSize; }
-    const GifPalette& globalPalette() const { return m_global; }
+    const AnimationPalette& globalPalette() const { return m_global; }
     bool hasGlobalPalette() const { return m_hasGlobal; }
 
     // Where the next nextFrame() starts reading, counted from the start of the file.
@@ -66,9 +66,9 @@ class GifParser {
 
     // False when the data ends inside the extension.
     bool readExtension();
-    Step readFrame(GifFrame& frame);
+    Step readFrame(AnimationFrame& frame);
     Step shortRead();
-    void decodeWholeFrame(GifFrame& frame, int minCodeSize, bool interlaced);
+    void decodeWholeFrame(AnimationFrame& frame, int minCodeSize, bool interlaced);
 
     ByteReader m_reader;
     std::size_t m_fileSize;
@@ -83,8 +83,8 @@ class GifParser {
     int m_height = 0;
     int m_loopCount = -1;
     bool m_hasGlobal = false;
-    GifPalette m_global{};
-    GifPalette m_local{};
+    AnimationPalette m_global{};
+    AnimationPalette m_local{};
     PaletteSource m_paletteSource = PaletteSource::Global;
     int m_minCodeSize = 2;
     GraphicControl m_control;
@@ -101,6 +101,6 @@ std::size_t CountGifImages(std::span<const std::uint8_t> bytes);
 
 // A frame with neither a local nor a global colour table gets greys from black to white over
 // the values its code size can name, so the picture still shows its shapes.
-GifPalette GreyGifPalette(int minCodeSize);
+AnimationPalette GreyGifPalette(int minCodeSize);
 
 }  // namespace qc

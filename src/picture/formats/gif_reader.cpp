@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "picture/formats/gif_animation.h"
+#include "picture/formats/animation.h"
 #include "picture/formats/gif_parser.h"
 
 namespace qc {
@@ -31,15 +31,15 @@ class PaletteStore {
         }
         return 0;
     }
-    std::vector<GifPalette> take() { return std::move(m_palettes); }
+    std::vector<AnimationPalette> take() { return std::move(m_palettes); }
 
   private:
-    int add(const GifPalette& palette) {
+    int add(const AnimationPalette& palette) {
         m_palettes.push_back(palette);
         return int(m_palettes.size()) - 1;
     }
 
-    std::vector<GifPalette> m_palettes;
+    std::vector<AnimationPalette> m_palettes;
     int m_global = -1;
     int m_grey[12] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 };
@@ -57,8 +57,8 @@ Result<DecodedPicture> ReadGif(std::span<const std::uint8_t> bytes) {
     PaletteStore palettes;
     // The global table keeps index 0, as frames without their own table share it.
     if (parser.hasGlobalPalette()) (void)palettes.indexFor(parser);
-    std::vector<GifFrame> frames;
-    for (GifFrame frame; parser.nextFrame(frame) == GifParser::Step::Frame;) {
+    std::vector<AnimationFrame> frames;
+    for (AnimationFrame frame; parser.nextFrame(frame) == GifParser::Step::Frame;) {
         frame.palette = palettes.indexFor(parser);
         frames.push_back(std::move(frame));
     }
@@ -67,10 +67,10 @@ Result<DecodedPicture> ReadGif(std::span<const std::uint8_t> bytes) {
     auto image = Bitmap::Filled(parser.width(), parser.height(), kTransparentWhite);
     QC_TRY(image);
     const bool several = frames.size() > 1;
-    auto animation = std::make_shared<GifAnimation>(
-        parser.width(), parser.height(), palettes.take(), std::move(frames), parser.loopCount());
-    const GifFrame& first = animation->frames().front();
-    DrawGifFrame(*animation, first, image.value(), true);
+    auto animation = std::make_shared<Animation>(parser.width(), parser.height(), palettes.take(),
+                                                 std::move(frames), parser.loopCount());
+    const AnimationFrame& first = animation->frames().front();
+    DrawAnimationFrame(*animation, first, image.value(), true);
     const bool covers = first.left == 0 && first.top == 0 && first.width == parser.width() &&
                         first.height == parser.height() && first.rowLengths.empty();
     const bool usesTransparency =

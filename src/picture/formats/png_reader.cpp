@@ -158,7 +158,7 @@ Result<DecodedPicture> ReadPng(std::span<const std::uint8_t> bytes) {
     const bool hasAlpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
     if (auto size = CheckPictureSize(width, height); !size) {
         png_image_free(&image);
-        return size.takeError();
+        return size.failure();
     }
     if (!PlausiblePngSize(bytes, width, height) ||
         !PlausibleForFileSize(width, height, bytes.size(), kDeflateMaxRatio * 8)) {
@@ -168,7 +168,7 @@ Result<DecodedPicture> ReadPng(std::span<const std::uint8_t> bytes) {
     auto bitmap = Bitmap::Create(width, height);
     if (!bitmap) {
         png_image_free(&image);
-        return bitmap.takeError();
+        return bitmap.failure();
     }
     if (IsInterlacedSixteenBit(bytes)) {
         png_image_free(&image);

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "picture/formats/gif_animation.h"
+#include "picture/formats/animation.h"
 
 namespace qc {
 namespace {
@@ -61,7 +61,7 @@ Result<DecodedPicture> ReadAnimated(std::span<const std::uint8_t> bytes) {
     if (!PlausibleForFileSize(width, height, bytes.size(), kWebpMaxPixelsPerByte))
         return Fail("WebP canvas is too large for the file");
 
-    std::vector<GifFrame> frames;
+    std::vector<AnimationFrame> frames;
     std::int64_t stored = 0;
     WebPIterator iter;
     if (WebPDemuxGetFrame(demux.get(), 1, &iter)) {
@@ -78,7 +78,7 @@ Result<DecodedPicture> ReadAnimated(std::span<const std::uint8_t> bytes) {
                 DecodeInto(iter.fragment.bytes, iter.fragment.size, iter.width, iter.height);
             if (!pixelsOf) break;
             stored += pixels;
-            GifFrame frame;
+            AnimationFrame frame;
             frame.left = iter.x_offset;
             frame.top = iter.y_offset;
             frame.width = iter.width;
@@ -101,10 +101,10 @@ Result<DecodedPicture> ReadAnimated(std::span<const std::uint8_t> bytes) {
     const bool several = frames.size() > 1;
     // WebP counts loops as GIF's repeat block does: 0 for ever.
     const int loopCount = int(WebPDemuxGetI(demux.get(), WEBP_FF_LOOP_COUNT));
-    auto animation = std::make_shared<GifAnimation>(
-        int(width), int(height), std::vector<GifPalette>(), std::move(frames), loopCount);
-    const GifFrame& first = animation->frames().front();
-    DrawGifFrame(*animation, first, image.value(), true);
+    auto animation = std::make_shared<Animation>(
+        int(width), int(height), std::vector<AnimationPalette>(), std::move(frames), loopCount);
+    const AnimationFrame& first = animation->frames().front();
+    DrawAnimationFrame(*animation, first, image.value(), true);
     const bool covers =
         first.left == 0 && first.top == 0 && first.width == width && first.height == height;
     image->setHasAlpha(!covers || (first.pixels.hasAlpha() && AnyTransparent(first.pixels)));

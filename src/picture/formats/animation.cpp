@@ -1,4 +1,4 @@
-#include "picture/formats/gif_animation.h"
+#include "picture/formats/animation.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 namespace qc {
 namespace {
 
-void DrawTrueColourFrame(const GifFrame& frame, Bitmap& target, bool copy,
+void DrawTrueColourFrame(const AnimationFrame& frame, Bitmap& target, bool copy,
                          std::uint32_t background) {
     for (int y = 0; y < frame.height; ++y) {
         const std::uint32_t* src = frame.pixels.row(y);
@@ -24,17 +24,17 @@ void DrawTrueColourFrame(const GifFrame& frame, Bitmap& target, bool copy,
 
 }  // namespace
 
-void DrawGifFrame(const GifAnimation& animation, const GifFrame& frame, Bitmap& target,
-                  bool transparentAsAlpha, std::uint32_t background) {
+void DrawAnimationFrame(const Animation& animation, const AnimationFrame& frame, Bitmap& target,
+                        bool transparentAsAlpha, std::uint32_t background) {
     if (frame.trueColour()) {
         DrawTrueColourFrame(frame, target, transparentAsAlpha, background);
         return;
     }
-    DrawGifFrame(animation.palette(frame), frame, target, transparentAsAlpha);
+    DrawAnimationFrame(animation.palette(frame), frame, target, transparentAsAlpha);
 }
 
-void DrawGifFrame(const GifPalette& palette, const GifFrame& frame, Bitmap& target,
-                  bool transparentAsAlpha) {
+void DrawAnimationFrame(const AnimationPalette& palette, const AnimationFrame& frame,
+                        Bitmap& target, bool transparentAsAlpha) {
     const int transparent = frame.transparentIndex;
     for (int y = 0; y < frame.height; ++y) {
         const std::uint8_t* src = frame.indices.data() + std::size_t(y) * frame.width;
@@ -54,18 +54,19 @@ void DrawGifFrame(const GifPalette& palette, const GifFrame& frame, Bitmap& targ
     }
 }
 
-Result<GifCanvas> GifCanvas::Create(std::shared_ptr<const GifAnimation> animation,
-                                    std::uint32_t background) {
+Result<AnimationCanvas> AnimationCanvas::Create(std::shared_ptr<const Animation> animation,
+                                                std::uint32_t background) {
     if (!animation || animation->frames().empty()) return Fail("gif animation has no frames");
     auto canvas = Bitmap::Filled(animation->width(), animation->height(), 0xFF000000u | background);
     QC_TRY(canvas);
-    return GifCanvas(std::move(animation), std::move(canvas.value()), 0xFF000000u | background);
+    return AnimationCanvas(std::move(animation), std::move(canvas.value()),
+                           0xFF000000u | background);
 }
 
-int GifCanvas::advance() {
+int AnimationCanvas::advance() {
     const auto& frames = m_animation->frames();
     if (m_index >= 0) {
-        const GifFrame& previous = frames[m_index];
+        const AnimationFrame& previous = frames[m_index];
         if (previous.disposal == 2 || previous.disposal == 3) restoreArea(previous);
         if (previous.disposal == kDisposeToBackground) clearArea(previous);
     }
@@ -75,13 +76,13 @@ int GifCanvas::advance() {
         m_wrapped = true;
     }
     m_index = next;
-    const GifFrame& frame = frames[next];
+    const AnimationFrame& frame = frames[next];
     if (frame.disposal == 2 || frame.disposal == 3) saveArea(frame);
     draw(frame);
     return frame.delayMs();
 }
 
-void GifCanvas::saveArea(const GifFrame& frame) {
+void AnimationCanvas::saveArea(const AnimationFrame& frame) {
     m_saved.resize(std::size_t(frame.width) * frame.height);
     for (int y = 0; y < frame.height; ++y) {
         const std::uint32_t* src = m_canvas.row(frame.top + y) + frame.left;
@@ -89,7 +90,7 @@ void GifCanvas::saveArea(const GifFrame& frame) {
     }
 }
 
-void GifCanvas::restoreArea(const GifFrame& frame) {
+void AnimationCanvas::restoreArea(const AnimationFrame& frame) {
     if (m_saved.size() != std::size_t(frame.width) * frame.height) return;
     for (int y = 0; y < frame.height; ++y) {
         const std::uint32_t* src = m_saved.data() + std::size_t(y) * frame.width;
@@ -97,13 +98,13 @@ void GifCanvas::restoreArea(const GifFrame& frame) {
     }
 }
 
-void GifCanvas::clearArea(const GifFrame& frame) {
+void AnimationCanvas::clearArea(const AnimationFrame& frame) {
     for (int y = 0; y < frame.height; ++y)
         std::fill_n(m_canvas.row(frame.top + y) + frame.left, frame.width, m_background);
 }
 
-void GifCanvas::draw(const GifFrame& frame) {
-    DrawGifFrame(*m_animation, frame, m_canvas, false, m_background);
+void AnimationCanvas::draw(const AnimationFrame& frame) {
+    DrawAnimationFrame(*m_animation, frame, m_canvas, false, m_background);
 }
 
 }  // namespace qc

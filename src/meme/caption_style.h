@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "caption/font_description.h"
+#include "meme/font_description.h"
 
 namespace qc {
 

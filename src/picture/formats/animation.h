@@ -12,7 +12,7 @@ namespace qc {
 
 // A colour table widened to 256 entries of 0xAARRGGBB; entries past the file's table are
 // opaque black so any index a frame holds names some colour.
-using GifPalette = std::array<std::uint32_t, 256>;
+using AnimationPalette = std::array<std::uint32_t, 256>;
 
 // A disposal no GIF can hold (its field has three bits): the frame's rectangle is cleared to
 // the background before the next frame, as WebP's "dispose to background" asks.
@@ -21,7 +21,7 @@ constexpr std::uint8_t kDisposeToBackground = 8;
 // One decoded frame over its rectangle (already clipped to the logical screen). A GIF frame is
 // kept as palette indices so an animation costs a byte per pixel rather than four; a frame of a
 // true-colour format (WebP) carries its own pixels instead.
-struct GifFrame {
+struct AnimationFrame {
     int left = 0;
     int top = 0;
     int width = 0;
@@ -30,7 +30,7 @@ struct GifFrame {
     // Empty when every pixel was decoded; otherwise how many pixels of each row were, for a
     // frame whose data broke off. Undecoded pixels leave the canvas as it was.
     std::vector<int> rowLengths;
-    std::uint32_t palette = 0;  // index into GifAnimation::palettes()
+    std::uint32_t palette = 0;  // index into Animation::palettes()
     int transparentIndex = -1;  // -1 when the frame has no transparent colour
     std::uint8_t disposal = 0;  // 2 and 3 both restore what was under the frame
     int delay = 0;              // hundredths of a second
@@ -52,10 +52,10 @@ struct GifFrame {
     }
 };
 
-class GifAnimation {
+class Animation {
   public:
-    GifAnimation(int width, int height, std::vector<GifPalette> palettes,
-                 std::vector<GifFrame> frames, int loopCount = -1)
+    Animation(int width, int height, std::vector<AnimationPalette> palettes,
+              std::vector<AnimationFrame> frames, int loopCount = -1)
         : m_width(width),
           m_height(height),
           m_palettes(std::move(palettes)),
@@ -64,8 +64,10 @@ class GifAnimation {
 
     int width() const { return m_width; }
     int height() const { return m_height; }
-    const std::vector<GifFrame>& frames() const { return m_frames; }
-    const GifPalette& palette(const GifFrame& frame) const { return m_palettes[frame.palette]; }
+    const std::vector<AnimationFrame>& frames() const { return m_frames; }
+    const AnimationPalette& palette(const AnimationFrame& frame) const {
+        return m_palettes[frame.palette];
+    }
     // The file's NETSCAPE2.0 repeat count: 0 for ever, -1 when it names none. The box plays
     // for ever regardless; an exported GIF keeps the file's own.
     int loopCount() const { return m_loopCount; }
@@ -73,19 +75,19 @@ class GifAnimation {
   private:
     int m_width;
     int m_height;
-    std::vector<GifPalette> m_palettes;
-    std::vector<GifFrame> m_frames;
+    std::vector<AnimationPalette> m_palettes;
+    std::vector<AnimationFrame> m_frames;
     int m_loopCount;
 };
 
 // The player's canvas: the logical screen filled with a background colour, onto which each
 // advance() draws the next frame, restoring what the previous one covered when its disposal
 // asks for that. It wraps to the first frame after the last, for ever.
-class GifCanvas {
+class AnimationCanvas {
   public:
     // `background` is 0xRRGGBB.
-    static Result<GifCanvas> Create(std::shared_ptr<const GifAnimation> animation,
-                                    std::uint32_t background);
+    static Result<AnimationCanvas> Create(std::shared_ptr<const Animation> animation,
+                                          std::uint32_t background);
 
     // Draws the next frame and gives how long it should stay up, in milliseconds.
     int advance();
@@ -98,18 +100,18 @@ class GifCanvas {
     bool wrapped() const { return m_wrapped; }
 
   private:
-    GifCanvas(std::shared_ptr<const GifAnimation> animation, Bitmap canvas,
-              std::uint32_t background)
+    AnimationCanvas(std::shared_ptr<const Animation> animation, Bitmap canvas,
+                    std::uint32_t background)
         : m_animation(std::move(animation)),
           m_canvas(std::move(canvas)),
           m_background(background) {}
 
-    void saveArea(const GifFrame& frame);
-    void restoreArea(const GifFrame& frame);
-    void draw(const GifFrame& frame);
-    void clearArea(const GifFrame& frame);
+    void saveArea(const AnimationFrame& frame);
+    void restoreArea(const AnimationFrame& frame);
+    void draw(const AnimationFrame& frame);
+    void clearArea(const AnimationFrame& frame);
 
-    std::shared_ptr<const GifAnimation> m_animation;
+    std::shared_ptr<const Animation> m_animation;
     Bitmap m_canvas;
     std::uint32_t m_background;  // opaque
     std::vector<std::uint32_t> m_saved;
@@ -121,9 +123,9 @@ class GifCanvas {
 // unless `transparentAsAlpha`, when they are written with their colour and alpha 0. A
 // true-colour frame is copied as it is when `transparentAsAlpha`, and otherwise blended onto
 // the opaque `target` (or over `background` when it does not blend).
-void DrawGifFrame(const GifAnimation& animation, const GifFrame& frame, Bitmap& target,
-                  bool transparentAsAlpha, std::uint32_t background = 0xFF000000u);
-void DrawGifFrame(const GifPalette& palette, const GifFrame& frame, Bitmap& target,
-                  bool transparentAsAlpha);
+void DrawAnimationFrame(const Animation& animation, const AnimationFrame& frame, Bitmap& target,
+                        bool transparentAsAlpha, std::uint32_t background = 0xFF000000u);
+void DrawAnimationFrame(const AnimationPalette& palette, const AnimationFrame& frame,
+                        Bitmap& target, bool transparentAsAlpha);
 
 }  // namespace qc

@@ -1,15 +1,14 @@
-#include "caption/font_description.h"
+#include "meme/font_description.h"
 
-#include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-#include "caption/caption_records.h"
 #include "convert/gbk.h"
 #include "convert/number_text.h"
 
@@ -80,7 +79,7 @@ bool FaceIsAvailable(std::string_view faceName) {
 }
 
 QFont MakeFont(const std::optional<FontDescription>& description) {
-    QFont font = QApplication::font();
+    QFont font = QGuiApplication::font();
     if (!description) return font;
     const FontDescription& d = *description;
 
@@ -130,13 +129,12 @@ FontDescription DescriptionOfFont(const QFont& font, int dotsPerInch) {
 }
 
 FontDescription DefaultGuiFontDescription(int dotsPerInch) {
-    return DescriptionOfFont(QApplication::font(), dotsPerInch);
+    return DescriptionOfFont(QGuiApplication::font(), dotsPerInch);
 }
 
 FontDescription DescriptionFromCaptionFont(const CaptionFont& font, int dotsPerInch) {
     FontDescription d;
     d.escapement = font.angle;
-    d.orientation = font.angle;
     d.weight = font.bold ? 700 : 0;
     d.italic = font.italic ? 1 : 0;
     d.strikeout = font.strikeout ? 1 : 0;

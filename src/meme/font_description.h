@@ -9,24 +9,28 @@ class QFont;
 
 namespace qc {
 
-struct CaptionFont;
+// The font the font button applies to the caption as a whole.
+struct CaptionFont {
+    std::int32_t angle = 0;  // tenths of a degree
+    bool bold = false;
+    bool italic = false;
+    bool strikeout = false;
+    bool underline = false;
+    std::int32_t size = 9;                                 // points
+    std::optional<std::string> name = "\xCB\xCE\xCC\xE5";  // GBK "宋体"
 
-// A logical font record as controls hold it. Only height, width, the two angles, weight,
-// the three flags and the face are used when a font is made from it.
+    bool operator==(const CaptionFont&) const = default;
+};
+
+// A font as controls hold it: what a font is made from, and the turn of the text line.
 struct FontDescription {
-    std::int32_t height = 0;       // pixels; negative = character height; 0 = default
-    std::int32_t width = 0;        // 0 = the platform's choice
-    std::int32_t escapement = 0;   // tenths of a degree
-    std::int32_t orientation = 0;  // tenths of a degree
-    std::int32_t weight = 0;       // 700 bold; 0 default (normal)
+    std::int32_t height = 0;      // pixels; negative = character height; 0 = default
+    std::int32_t width = 0;       // 0 = the platform's choice
+    std::int32_t escapement = 0;  // tenths of a degree
+    std::int32_t weight = 0;      // 700 bold; 0 default (normal)
     std::uint8_t italic = 0;
     std::uint8_t underline = 0;
     std::uint8_t strikeout = 0;
-    std::uint8_t charSet = 0;
-    std::uint8_t outPrecision = 0;
-    std::uint8_t clipPrecision = 0;
-    std::uint8_t quality = 0;
-    std::uint8_t pitchAndFamily = 0;
     std::string faceName;  // GBK, at most 31 bytes
 
     bool operator==(const FontDescription&) const = default;

@@ -1,4 +1,4 @@
-#include "picture/gif_player.h"
+#include "picture/animation_player.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ GifFrameRecipe Frame(int delay, std::uint8_t colour) {
 }
 
 // Three frames (delays 0, 7 and 2) of one colour each, asking for a single pass.
-std::shared_ptr<const GifAnimation> Animation() {
+std::shared_ptr<const Animation> Animation() {
     GifRecipe recipe{4, 2, {0xFF0000, 0x00FF00, 0x0000FF, 0x000000}, {}};
     recipe.frames = {Frame(0, 0), Frame(7, 1), Frame(2, 2)};
     recipe.loopOnce = true;
@@ -41,26 +41,26 @@ std::shared_ptr<const GifAnimation> Animation() {
     return picture->animation;
 }
 
-class GifPlayerTest : public testing::Test {
+class AnimationPlayerTest : public testing::Test {
   protected:
     static void SetUpTestSuite() {
         if (!QCoreApplication::instance()) {
             static int argc = 1;
-            static char name[] = "gif_player_tests";
+            static char name[] = "animation_player_tests";
             static char* argv[] = {name, nullptr};
             new QCoreApplication(argc, argv);
         }
     }
 
     qint64 m_now = 1000;
-    GifPlayer::Clock clock() {
+    AnimationPlayer::Clock clock() {
         return [this] { return m_now; };
     }
 };
 
-TEST_F(GifPlayerTest, KeepsEachFrameForItsDelayAndLoopsForEver) {
-    GifPlayer player(Animation(), qRgb(1, 2, 3), clock());
-    QSignalSpy frames(&player, &GifPlayer::frameChanged);
+TEST_F(AnimationPlayerTest, KeepsEachFrameForItsDelayAndLoopsForEver) {
+    AnimationPlayer player(Animation(), qRgb(1, 2, 3), clock());
+    QSignalSpy frames(&player, &AnimationPlayer::frameChanged);
     ASSERT_TRUE(player.start());
     ASSERT_EQ(frames.count(), 1);
     EXPECT_EQ(player.frameIndex(), 0);
@@ -89,9 +89,9 @@ TEST_F(GifPlayerTest, KeepsEachFrameForItsDelayAndLoopsForEver) {
     EXPECT_EQ(player.currentFrame().pixel(3, 1), qRgb(0, 255, 0));
 }
 
-TEST_F(GifPlayerTest, NoFrameAfterStopEvenWhenOneIsDue) {
-    GifPlayer player(Animation(), qRgb(0, 0, 0), clock());
-    QSignalSpy frames(&player, &GifPlayer::frameChanged);
+TEST_F(AnimationPlayerTest, NoFrameAfterStopEvenWhenOneIsDue) {
+    AnimationPlayer player(Animation(), qRgb(0, 0, 0), clock());
+    QSignalSpy frames(&player, &AnimationPlayer::frameChanged);
     ASSERT_TRUE(player.start());
     m_now += 500;
     player.stop();
@@ -102,10 +102,10 @@ TEST_F(GifPlayerTest, NoFrameAfterStopEvenWhenOneIsDue) {
     EXPECT_FALSE(player.isPlaying());
 }
 
-TEST_F(GifPlayerTest, StopFromAFrameHandlerEndsPlaying) {
-    GifPlayer player(Animation(), qRgb(0, 0, 0));
-    QSignalSpy frames(&player, &GifPlayer::frameChanged);
-    QObject::connect(&player, &GifPlayer::frameChanged, [&] {
+TEST_F(AnimationPlayerTest, StopFromAFrameHandlerEndsPlaying) {
+    AnimationPlayer player(Animation(), qRgb(0, 0, 0));
+    QSignalSpy frames(&player, &AnimationPlayer::frameChanged);
+    QObject::connect(&player, &AnimationPlayer::frameChanged, [&] {
         if (frames.count() == 2) player.stop();
     });
     ASSERT_TRUE(player.start());
@@ -115,16 +115,16 @@ TEST_F(GifPlayerTest, StopFromAFrameHandlerEndsPlaying) {
     EXPECT_EQ(frames.count(), 2);
 }
 
-TEST_F(GifPlayerTest, TimerPlaysOnItsOwn) {
-    GifPlayer player(Animation(), qRgb(0, 0, 0));
-    QSignalSpy frames(&player, &GifPlayer::frameChanged);
+TEST_F(AnimationPlayerTest, TimerPlaysOnItsOwn) {
+    AnimationPlayer player(Animation(), qRgb(0, 0, 0));
+    QSignalSpy frames(&player, &AnimationPlayer::frameChanged);
     ASSERT_TRUE(player.start());
     EXPECT_TRUE(QTest::qWaitFor([&] { return frames.count() >= 5; }, 5000));
     EXPECT_EQ(player.frameIndex(), (frames.count() - 1) % 3);
 }
 
-TEST_F(GifPlayerTest, ScaledFramesAreKeptFromTheSecondPass) {
-    GifPlayer player(Animation(), qRgb(0, 0, 0), clock());
+TEST_F(AnimationPlayerTest, ScaledFramesAreKeptFromTheSecondPass) {
+    AnimationPlayer player(Animation(), qRgb(0, 0, 0), clock());
     ASSERT_TRUE(player.start());
     const QSize size(9, 5);
     const QImage first = player.scaledFrame(size);
@@ -159,7 +159,7 @@ TEST_F(GifPlayerTest, ScaledFramesAreKeptFromTheSecondPass) {
 
 // An animated WebP plays through the same player, each frame for its own duration in
 // milliseconds, and loops.
-TEST_F(GifPlayerTest, AnimatedWebpPlaysWithItsDurations) {
+TEST_F(AnimationPlayerTest, AnimatedWebpPlaysWithItsDurations) {
     QTemporaryDir dir;
     const std::string d = dir.path().toStdString();
     if (std::system(("cd '" + d +
@@ -174,7 +174,7 @@ TEST_F(GifPlayerTest, AnimatedWebpPlaysWithItsDurations) {
     ASSERT_TRUE(picture.ok()) << picture.error();
     ASSERT_TRUE(picture->animation);
 
-    GifPlayer player(picture->animation, qRgb(1, 2, 3), clock());
+    AnimationPlayer player(picture->animation, qRgb(1, 2, 3), clock());
     ASSERT_TRUE(player.start());
     EXPECT_EQ(player.currentFrame().pixel(0, 0), qRgb(255, 0, 0));
     const struct {
@@ -191,7 +191,7 @@ TEST_F(GifPlayerTest, AnimatedWebpPlaysWithItsDurations) {
 }
 
 // An animation cut for playing says how many of how many frames play; a whole one says nothing.
-TEST_F(GifPlayerTest, CutAnimationsAreAnnounced) {
+TEST_F(AnimationPlayerTest, CutAnimationsAreAnnounced) {
     const struct {
         bool animated;
         std::size_t framesInFile;

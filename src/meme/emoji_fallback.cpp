@@ -1,4 +1,4 @@
-#include "caption/emoji_fallback.h"
+#include "meme/emoji_fallback.h"
 
 #include <QRawFont>
 #include <QStringList>

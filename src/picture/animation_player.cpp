@@ -1,15 +1,15 @@
-#include "picture/gif_player.h"
+#include "picture/animation_player.h"
 
 #include <algorithm>
 #include <chrono>
 #include <climits>
 
-#include "picture/qimage_view.h"
+#include "base/qimage_view.h"
 
 namespace qc {
 namespace {
 
-GifPlayer::Clock SteadyClock() {
+AnimationPlayer::Clock SteadyClock() {
     return [] {
         using namespace std::chrono;
         return qint64(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
@@ -18,28 +18,28 @@ GifPlayer::Clock SteadyClock() {
 
 }  // namespace
 
-GifPlayer::GifPlayer(std::shared_ptr<const GifAnimation> animation, QRgb background,
-                     QObject* parent)
-    : GifPlayer(std::move(animation), background, SteadyClock(), parent) {}
+AnimationPlayer::AnimationPlayer(std::shared_ptr<const Animation> animation, QRgb background,
+                                 QObject* parent)
+    : AnimationPlayer(std::move(animation), background, SteadyClock(), parent) {}
 
-GifPlayer::GifPlayer(std::shared_ptr<const GifAnimation> animation, QRgb background, Clock clock,
-                     QObject* parent)
+AnimationPlayer::AnimationPlayer(std::shared_ptr<const Animation> animation, QRgb background,
+                                 Clock clock, QObject* parent)
     : QObject(parent),
       m_animation(std::move(animation)),
       m_background(background),
       m_clock(std::move(clock)) {
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, &GifPlayer::showDueFrame);
+    connect(&m_timer, &QTimer::timeout, this, &AnimationPlayer::showDueFrame);
 }
 
-GifPlayer::~GifPlayer() {
+AnimationPlayer::~AnimationPlayer() {
     stop();
 }
 
-bool GifPlayer::start() {
+bool AnimationPlayer::start() {
     if (m_playing) return true;
-    auto canvas = GifCanvas::Create(m_animation, m_background & 0xFFFFFFu);
+    auto canvas = AnimationCanvas::Create(m_animation, m_background & 0xFFFFFFu);
     if (!canvas) return false;
     m_canvas.emplace(std::move(canvas.value()));
     m_scaledSize = QSize();
@@ -50,16 +50,16 @@ bool GifPlayer::start() {
     return true;
 }
 
-void GifPlayer::stop() {
+void AnimationPlayer::stop() {
     m_playing = false;
     m_timer.stop();
 }
 
-int GifPlayer::frameIndex() const {
+int AnimationPlayer::frameIndex() const {
     return m_canvas ? m_canvas->frameIndex() : -1;
 }
 
-void GifPlayer::showDueFrame() {
+void AnimationPlayer::showDueFrame() {
     // A timeout already queued when stop() ran still arrives here; it must not draw.
     if (!m_playing) return;
     const qint64 now = m_clock();
@@ -70,7 +70,7 @@ void GifPlayer::showDueFrame() {
     showNextFrame(now);
 }
 
-void GifPlayer::showNextFrame(qint64 now) {
+void AnimationPlayer::showNextFrame(qint64 now) {
     // The delay counts from when this frame was noted, so the time spent drawing and
     // painting does not add up over a loop.
     const int delay = m_canvas->advance();
@@ -81,11 +81,11 @@ void GifPlayer::showNextFrame(qint64 now) {
     if (m_playing) armTimer(m_clock());
 }
 
-void GifPlayer::armTimer(qint64 now) {
+void AnimationPlayer::armTimer(qint64 now) {
     m_timer.start(int(std::clamp<qint64>(m_due - now, 0, INT_MAX)));
 }
 
-QImage GifPlayer::scaledFrame(QSize size) {
+QImage AnimationPlayer::scaledFrame(QSize size) {
     if (m_frame.isNull() || size.isEmpty()) return {};
     if (size == m_frame.size()) return m_frame;
     if (size != m_scaledSize) {

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "caption/caption_style.h"
+#include "meme/caption_style.h"
 
 class QPainterPath;
 class QTextLayout;

@@ -9,25 +9,25 @@
 #include <optional>
 #include <vector>
 
-#include "picture/formats/gif_animation.h"
+#include "picture/formats/animation.h"
 
 namespace qc {
 
 // Plays an animated GIF on the GUI thread: a single-shot timer brings each frame when its
 // delay, counted from the moment the previous frame was noted, has passed. The picture box
 // owns one player while it shows an animation and paints scaledFrame(size()).
-class GifPlayer : public QObject {
+class AnimationPlayer : public QObject {
     Q_OBJECT
 
   public:
     // Milliseconds on a steady clock; tests hand in a fake one.
     using Clock = std::function<qint64()>;
 
-    GifPlayer(std::shared_ptr<const GifAnimation> animation, QRgb background,
-              QObject* parent = nullptr);
-    GifPlayer(std::shared_ptr<const GifAnimation> animation, QRgb background, Clock clock,
-              QObject* parent = nullptr);
-    ~GifPlayer() override;
+    AnimationPlayer(std::shared_ptr<const Animation> animation, QRgb background,
+                    QObject* parent = nullptr);
+    AnimationPlayer(std::shared_ptr<const Animation> animation, QRgb background, Clock clock,
+                    QObject* parent = nullptr);
+    ~AnimationPlayer() override;
 
     // Draws frame 0 at once and schedules the rest. False when the canvas cannot be made.
     bool start();
@@ -58,11 +58,11 @@ class GifPlayer : public QObject {
     void showNextFrame(qint64 now);
     void armTimer(qint64 now);
 
-    std::shared_ptr<const GifAnimation> m_animation;
+    std::shared_ptr<const Animation> m_animation;
     QRgb m_background;
     Clock m_clock;
     QTimer m_timer;
-    std::optional<GifCanvas> m_canvas;
+    std::optional<AnimationCanvas> m_canvas;
     QImage m_frame;
     qint64 m_due = 0;
     bool m_playing = false;

@@ -1,4 +1,4 @@
-#include "picture/zoom_rule.h"
+#include "meme/zoom_rule.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "gif_builder.h"
-#include "picture/formats/gif_animation.h"
+#include "picture/formats/animation.h"
 #include "picture/formats/gif_reader.h"
 
 namespace qc::test {
@@ -56,7 +56,7 @@ GifFrameRecipe Frame(int left, int top, int width, int height, std::vector<std::
 
 // Frame 0 paints the left half red, frame 1 a 2 × 2 block with a transparent pixel, frame 2
 // one blue pixel; frames 1 and 2 use the disposal under test.
-std::shared_ptr<const GifAnimation> ThreeFrames(int disposal) {
+std::shared_ptr<const Animation> ThreeFrames(int disposal) {
     GifRecipe recipe{4, 3, {0xFF0000, 0x00FF00, 0x0000FF, 0x102030}, {}};
     recipe.frames.push_back(Frame(0, 0, 2, 3, {0, 0, 0, 0, 0, 0}, 1, 7));
     recipe.frames.push_back(Frame(1, 1, 2, 2, {1, 2, 3, 1}, disposal, 0));
@@ -73,10 +73,10 @@ struct DisposalCase {
     std::vector<std::string> canvases;  // after each advance
 };
 
-class GifCanvasDisposal : public testing::TestWithParam<DisposalCase> {};
+class AnimationCanvasDisposal : public testing::TestWithParam<DisposalCase> {};
 
-TEST_P(GifCanvasDisposal, DrawsEachFrameAndLoopsForEver) {
-    auto canvas = GifCanvas::Create(ThreeFrames(GetParam().disposal), kBackground);
+TEST_P(AnimationCanvasDisposal, DrawsEachFrameAndLoopsForEver) {
+    auto canvas = AnimationCanvas::Create(ThreeFrames(GetParam().disposal), kBackground);
     ASSERT_TRUE(canvas.ok()) << canvas.error();
     EXPECT_EQ(canvas->frameIndex(), -1);
     EXPECT_EQ(Render(canvas->canvas()), "..../..../....");
@@ -100,12 +100,12 @@ const std::vector<std::string> kRestored = {
     "RR../RGB./RRG.", "BR../RR../RR..", "RR../RR../RR..",
 };
 
-INSTANTIATE_TEST_SUITE_P(Disposals, GifCanvasDisposal,
+INSTANTIATE_TEST_SUITE_P(Disposals, AnimationCanvasDisposal,
                          testing::Values(DisposalCase{0, kKept}, DisposalCase{1, kKept},
                                          DisposalCase{4, kKept}, DisposalCase{2, kRestored},
                                          DisposalCase{3, kRestored}));
 
-TEST(GifCanvas, BrokenFrameLeavesUndecodedPixelsAsTheyWere) {
+TEST(AnimationCanvas, BrokenFrameLeavesUndecodedPixelsAsTheyWere) {
     GifRecipe recipe{3, 1, {0xFF0000, 0x00FF00, 0x0000FF, 0x102030}, {}};
     recipe.frames.push_back(Frame(0, 0, 3, 1, {0, 0, 0}, 0, 0));
     recipe.frames.push_back(Frame(0, 0, 3, 1, {}, 0, 0));
@@ -113,15 +113,15 @@ TEST(GifCanvas, BrokenFrameLeavesUndecodedPixelsAsTheyWere) {
     recipe.frames.back().lzwData = PackCodes({{4, 3}, {1, 3}, {7, 3}});
     auto picture = ReadGif(BuildGif(recipe));
     ASSERT_TRUE(picture.ok());
-    auto canvas = GifCanvas::Create(picture->animation, kBackground);
+    auto canvas = AnimationCanvas::Create(picture->animation, kBackground);
     ASSERT_TRUE(canvas.ok());
     canvas->advance();
     canvas->advance();
     EXPECT_EQ(Render(canvas->canvas()), "GRR");
 }
 
-TEST(GifCanvas, RefusesAMissingAnimation) {
-    EXPECT_FALSE(GifCanvas::Create(nullptr, 0).ok());
+TEST(AnimationCanvas, RefusesAMissingAnimation) {
+    EXPECT_FALSE(AnimationCanvas::Create(nullptr, 0).ok());
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "picture/qimage_view.h"
+#include "base/qimage_view.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "picture/zoom_rule.h"
+#include "meme/zoom_rule.h"
 
 namespace qc {
 namespace {

@@ -1,4 +1,4 @@
-#include "caption/caption_painter.h"
+#include "meme/caption_painter.h"
 
 #include <QGlyphRun>
 #include <QPainter>

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QRect>
+#include <QSize>
+
+#include "base/bitmap.h"
+#include "base/result.h"
+#include "meme/meme.h"
+
+class QPainter;
+
+namespace qc {
+
+// Above this many pixels a box is drawn from the picture region by region instead of keeping a
+// whole stretched copy (a fully zoomed box would need gigabytes).
+inline constexpr qint64 kMaxStretchedPixels = 16 * 1024 * 1024;
+
+// Whether a box this size keeps the picture stretched to it whole.
+bool KeepsStretchedCopy(QSize box);
+// The picture stretched to exactly the box's size with smooth filtering, as the box shows it.
+QImage StretchedToBox(const QImage& picture, QSize box);
+
+// The part `exposed` of the box (in box coordinates) as the picture fills it: `stretched` when
+// the box keeps a stretched copy, else `picture` stretched region by region; the background
+// where there is no picture.
+void PaintBoxPicture(QPainter& painter, const QImage& picture, const QImage& stretched, QSize box,
+                     const QColor& background, const QRect& exposed);
+
+// Every layer of the meme in order, into a painter whose origin is the box's top-left corner.
+void PaintMemeLayers(QPainter& painter, const Meme& meme);
+
+// The meme at its box's size: the picture stretched to the box, then every layer over it.
+// `frame`, when given, is the animation frame to draw (at the picture's own size) instead of the
+// one the meme shows. Opaque pixels; fails for a box without area.
+Result<Bitmap> RenderMeme(const Meme& meme, const QImage& frame = {});
+
+}  // namespace qc
