@@ -13,7 +13,6 @@
 #include "caption/edit_box.h"
 #include "caption/slider_bar.h"
 #include "caption/trans_label.h"
-#include "convert/gbk.h"
 #include "export/caption_frame.h"
 #include "meme/font_description.h"
 #include "picture/formats/gif_frame_stream.h"
@@ -54,7 +53,7 @@ int main(int argc, char** argv) {
     // The same handlers, in the same order, as the command line's options.
     ui.caption.editor->writeText(QString::fromUtf8(argv[3]));
     CaptionFont& font = *ui.caption.font;
-    font.name = CutGbk(GbkFromUtf8(argv[4]), kFaceNameMaxBytes);
+    font.name = QString::fromUtf8(argv[4]);
     font.bold = true;
     font.size = std::atoi(argv[5]);
     ui.caption.label->setFontDescription(DescriptionFromCaptionFont(font, ScreenDotsPerInch()));

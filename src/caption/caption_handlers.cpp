@@ -112,7 +112,7 @@ void OnFontButtonClicked(CaptionControls& ui) {
     font.underline = chooser.underline();
     font.strikeout = chooser.strikeout();
     font.name.reset();
-    if (!chooser.fontName().empty()) font.name = chooser.fontName();
+    if (!chooser.fontName().isEmpty()) font.name = chooser.fontName();
     ui.label->setFontDescription(DescriptionFromCaptionFont(font, dpi));
     // The weight and size controls show what the caption now has, as program writes.
     ui.boldCheck->setChecked(font.bold);

@@ -41,7 +41,7 @@ bool FontChooser::open(QWidget* parent, const FontDescription& current) {
     initial.italic = current.italic;
     initial.underline = current.underline;
     initial.strikeout = current.strikeout;
-    initial.faceName = CutGbk(current.faceName, kFaceNameMaxBytes);
+    initial.faceName = current.faceName;
     return openOn(parent, initial);
 }
 
@@ -56,7 +56,7 @@ bool FontChooser::openOn(QWidget* parent, const FontDescription& initial) {
     m_italic = d.italic != 0;
     m_strikeout = d.strikeout != 0;
     m_underline = d.underline != 0;
-    m_fontName = CutGbk(d.faceName, kFaceNameMaxBytes);
+    m_fontName = d.faceName;
     m_fontSize = HeightToPoints(d.height, dpi);
     return true;
 }

@@ -47,8 +47,8 @@ class FontChooser : public QObject {
     bool italic() const { return m_italic; }
     bool strikeout() const { return m_strikeout; }
     bool underline() const { return m_underline; }
-    const std::string& fontName() const { return m_fontName; }  // GBK; empty = none
-    int fontSize() const { return m_fontSize; }                 // points; 0 = not set
+    const QString& fontName() const { return m_fontName; }  // empty = none
+    int fontSize() const { return m_fontSize; }             // points; 0 = not set
 
     // The description the chooser opens on, built from the seven results.
     FontDescription initialDescription(int dotsPerInch) const;
@@ -62,7 +62,7 @@ class FontChooser : public QObject {
     bool m_italic = false;
     bool m_strikeout = false;
     bool m_underline = false;
-    std::string m_fontName;
+    QString m_fontName;
     int m_fontSize = 0;
 };
 

@@ -9,9 +9,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "convert/gbk.h"
-#include "convert/number_text.h"
-
 namespace qc {
 namespace {
 
@@ -28,11 +25,6 @@ std::int32_t SaturatedRound(double value) {
 
 int ClampedPixelSize(std::int64_t pixels) {
     return int(std::clamp<std::int64_t>(pixels, 1, kMaxPixelSize));
-}
-
-QString FaceFromGbk(std::string_view faceName) {
-    const std::string cut = CutGbk(faceName, kFaceNameMaxBytes);
-    return QString::fromStdString(Utf8FromGbk(cut));
 }
 
 // A face Qt can make, directly or through a substitution the shell installed ("宋体" etc.).
@@ -62,20 +54,12 @@ std::int32_t HeightToPoints(std::int32_t height, int dotsPerInch) {
     return SaturatedRound(std::abs(double(height)) * 72.0 / dotsPerInch);
 }
 
-std::string CutGbk(std::string_view gbk, std::size_t maxBytes) {
-    gbk = gbk.substr(0, TextLength(gbk));
-    std::size_t end = 0;
-    while (end < gbk.size()) {
-        const bool leadByte = std::uint8_t(gbk[end]) >= 0x81 && end + 1 < gbk.size();
-        const std::size_t next = end + (leadByte ? 2 : 1);
-        if (next > maxBytes) break;
-        end = next;
-    }
-    return std::string(gbk.substr(0, end));
+QString SongTiFace() {
+    return QStringLiteral("宋体");
 }
 
-bool FaceIsAvailable(std::string_view faceName) {
-    return UsableFace(FaceFromGbk(faceName));
+bool FaceIsAvailable(const QString& faceName) {
+    return UsableFace(faceName);
 }
 
 QFont MakeFont(const std::optional<FontDescription>& description) {
@@ -83,7 +67,7 @@ QFont MakeFont(const std::optional<FontDescription>& description) {
     if (!description) return font;
     const FontDescription& d = *description;
 
-    const QString face = FaceFromGbk(d.faceName);
+    const QString& face = d.faceName;
     // Asking for the substitute's own name lets Qt share one font fallback list with the
     // controls that already use that face, instead of building another at start-up.
     if (UsableFace(face)) font.setFamily(QFont::substitute(face));
@@ -124,7 +108,7 @@ FontDescription DescriptionOfFont(const QFont& font, int dotsPerInch) {
     d.italic = font.italic() ? 1 : 0;
     d.underline = font.underline() ? 1 : 0;
     d.strikeout = font.strikeOut() ? 1 : 0;
-    d.faceName = CutGbk(GbkFromUtf8(font.family().toStdString()), kFaceNameMaxBytes);
+    d.faceName = font.family();
     return d;
 }
 
@@ -140,11 +124,7 @@ FontDescription DescriptionFromCaptionFont(const CaptionFont& font, int dotsPerI
     d.strikeout = font.strikeout ? 1 : 0;
     d.underline = font.underline ? 1 : 0;
     d.height = PointsToHeight(std::max(font.size, 0), dotsPerInch);
-    if (font.name && TextLength(*font.name) <= kFaceNameMaxBytes) {
-        d.faceName = font.name->substr(0, TextLength(*font.name));
-    } else {
-        d.faceName = std::string(kSongTiFace);
-    }
+    d.faceName = font.name ? *font.name : SongTiFace();
     return d;
 }
 

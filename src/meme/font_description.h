@@ -1,9 +1,8 @@
 #pragma once
 
+#include <QString>
 #include <cstdint>
 #include <optional>
-#include <string>
-#include <string_view>
 
 class QFont;
 
@@ -17,7 +16,7 @@ struct CaptionFont {
     bool strikeout = false;
     bool underline = false;
     std::int32_t size = 9;                                 // points
-    std::optional<std::string> name = "\xCB\xCE\xCC\xE5";  // GBK "宋体"
+    std::optional<QString> name = QStringLiteral("宋体");  // none: 宋体
 
     bool operator==(const CaptionFont&) const = default;
 };
@@ -31,16 +30,13 @@ struct FontDescription {
     std::uint8_t italic = 0;
     std::uint8_t underline = 0;
     std::uint8_t strikeout = 0;
-    std::string faceName;  // GBK, at most 31 bytes
+    QString faceName;
 
     bool operator==(const FontDescription&) const = default;
 };
 
-// The face name field holds 31 bytes before its terminator.
-inline constexpr std::size_t kFaceNameMaxBytes = 31;
-
-// GBK "宋体", the face the font button falls back to.
-inline constexpr std::string_view kSongTiFace = "\xCB\xCE\xCC\xE5";
+// "宋体", the face the font button falls back to.
+QString SongTiFace();
 
 // The screen's vertical dots per inch, as fonts are sized by.
 int ScreenDotsPerInch();
@@ -51,13 +47,9 @@ std::int32_t PointsToHeight(double points, int dotsPerInch);
 // round(|height| × 72 / DPI), the point size a height stands for.
 std::int32_t HeightToPoints(std::int32_t height, int dotsPerInch);
 
-// The GBK text cut to at most maxBytes without splitting a double-byte character, and at its
-// first zero byte.
-std::string CutGbk(std::string_view gbk, std::size_t maxBytes);
-
-// Whether a font can be made with this face (GBK), directly or through a substitution the shell
+// Whether a font can be made with this face, directly or through a substitution the shell
 // installed; any other face draws with the default GUI font.
-bool FaceIsAvailable(std::string_view faceName);
+bool FaceIsAvailable(const QString& faceName);
 
 // The font a control draws with; none, or a description that cannot be made, gives the default
 // GUI font. The escapement is not part of a QFont: painters rotate by it.

@@ -8,7 +8,6 @@
 
 #include "base/control_geometry.h"
 #include "base/qimage_view.h"
-#include "convert/gbk.h"
 #include "meme/caption_geometry.h"
 #include "meme/font_description.h"
 #include "meme/zoom_rule.h"
@@ -62,7 +61,7 @@ class MemeBuilder {
         FontDescription start;
         start.height = kCaptionFont.height;
         start.weight = kCaptionFont.weight;
-        start.faceName = GbkFromUtf8(kCaptionFont.face);
+        start.faceName = QString::fromUtf8(kCaptionFont.face);
         CaptionStyle style;
         style.font = start;
         m_captions.push_back(
@@ -133,7 +132,7 @@ class MemeBuilder {
     // caption's present size and weight.
     void applyFace(const std::string& face) {
         CaptionText& caption = current().text;
-        m_font.name = CutGbk(GbkFromUtf8(face), kFaceNameMaxBytes);
+        m_font.name = QString::fromStdString(face);
         // The caption still draws, but a script should hear why it looks plain.
         if (!FaceIsAvailable(*m_font.name))
             std::fprintf(stderr,

@@ -10,7 +10,6 @@
 #include "caption/font_chooser.h"
 #include "caption/slider_bar.h"
 #include "caption/trans_label.h"
-#include "convert/gbk.h"
 #include "meme/font_description.h"
 #include "picture/drop_target.h"
 #include "picture/list_box.h"
@@ -34,7 +33,7 @@ FontDescription DescriptionOf(const ControlFont& font) {
     FontDescription d;
     d.height = font.height;
     d.weight = font.weight;
-    d.faceName = GbkFromUtf8(font.face);
+    d.faceName = QString::fromUtf8(font.face);
     return d;
 }
 

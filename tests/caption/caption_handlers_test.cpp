@@ -92,7 +92,7 @@ TEST_F(CaptionHandlers, FontButtonAppliesTheChooserResultsAsAWholeFont) {
     EXPECT_EQ(f.underline, 1);
     EXPECT_EQ(f.strikeout, 1);
     EXPECT_EQ(f.italic, 0);
-    EXPECT_EQ(f.name, std::optional<std::string>("DejaVu Serif"));
+    EXPECT_EQ(f.name, std::optional<QString>(QStringLiteral("DejaVu Serif")));
     EXPECT_EQ(caption.fontDescription(), DescriptionFromCaptionFont(f, ScreenDotsPerInch()));
     EXPECT_EQ(caption.textColour(), QColor(0, 0, 0));
 }

@@ -22,7 +22,7 @@ struct ScriptedDialog {
     }
 };
 
-FontPick Pick(std::string face, int points, std::int32_t weight) {
+FontPick Pick(QString face, int points, std::int32_t weight) {
     FontPick pick;
     pick.description.faceName = std::move(face);
     pick.description.height = PointsToHeight(points, ScreenDotsPerInch());
@@ -75,17 +75,17 @@ TEST(FontChooser, ReadsBackBoldSizeAndName) {
     struct Case {
         std::int32_t weight;
         std::int32_t height;
-        std::string face;
+        QString face;
         bool bold;
         int size;
-        std::string name;
+        QString name;
     };
     const int dpi = ScreenDotsPerInch();
     const Case cases[] = {
         {600, PointsToHeight(12, dpi), "A", false, 12, "A"},
         {700, PointsToHeight(9, dpi), "A", true, 9, "A"},
         {800, -PointsToHeight(20, dpi), "A", true, 20, "A"},  // a cell height counts by size too
-        {400, 0, std::string(40, 'x'), false, 0, std::string(31, 'x')},
+        {400, 0, QString(40, u'x'), false, 0, QString(40, u'x')},  // kept whole
     };
     for (const Case& c : cases) {
         FontChooser chooser;

@@ -30,14 +30,6 @@ TEST(PointsToHeight, RoundsHalvesAwayFromZeroAndSaturates) {
     EXPECT_EQ(HeightToPoints(16, 96), 12);
 }
 
-TEST(CutGbk, NeverSplitsADoubleByteCharacter) {
-    const std::string songTi(kSongTiFace);
-    EXPECT_EQ(CutGbk(songTi, 3), "\xCB\xCE");
-    EXPECT_EQ(CutGbk(songTi, 4), songTi);
-    EXPECT_EQ(CutGbk("ab\xCB\xCE", 3), "ab");
-    EXPECT_EQ(CutGbk(std::string("ab\0cd", 5), 31), "ab");
-}
-
 TEST(DescriptionFromCaptionFont, BuildsEveryFieldFromTheRecord) {
     CaptionFont font;  // start values: 9 pt "宋体"
     font.angle = 450;
@@ -51,23 +43,24 @@ TEST(DescriptionFromCaptionFont, BuildsEveryFieldFromTheRecord) {
     EXPECT_EQ(d.italic, 1);
     EXPECT_EQ(d.underline, 1);
     EXPECT_EQ(d.strikeout, 0);
-    EXPECT_EQ(d.faceName, kSongTiFace);
+    EXPECT_EQ(d.faceName, SongTiFace());
     EXPECT_EQ(d.width, 0);
 }
 
-TEST(DescriptionFromCaptionFont, FallsBackToSongTiAndDefaultHeight) {
+TEST(DescriptionFromCaptionFont, FallsBackToSongTiOnlyWithoutANameAndToTheDefaultHeight) {
     struct Case {
-        std::optional<std::string> name;
+        std::optional<QString> name;
         std::int32_t size;
-        std::string face;
+        QString face;
         std::int32_t height;
     };
-    const std::string name31(31, 'a');
+    // A long face name is kept whole: only a missing one falls back.
+    const QString long40(40, u'a');
     const Case cases[] = {
-        {std::nullopt, 0, std::string(kSongTiFace), 0},
-        {std::string(32, 'a'), 12, std::string(kSongTiFace), -16},
-        {name31, -4, name31, 0},  // a negative size counts as 0
-        {"Arial", 12, "Arial", -16},
+        {std::nullopt, 0, SongTiFace(), 0},
+        {long40, 12, long40, -16},
+        {QStringLiteral("Arial"), -4, QStringLiteral("Arial"), 0},  // a negative size counts as 0
+        {QStringLiteral("文泉驿正黑"), 12, QStringLiteral("文泉驿正黑"), -16},
     };
     for (const Case& c : cases) {
         CaptionFont font;
@@ -101,7 +94,7 @@ TEST(ChangeOneField, KeepsEveryOtherField) {
 
 TEST(ChangeOneField, StartsFromTheDefaultGuiFontWithoutADescription) {
     const FontDescription base = DefaultGuiFontDescription(ScreenDotsPerInch());
-    EXPECT_FALSE(base.faceName.empty());
+    EXPECT_FALSE(base.faceName.isEmpty());
     EXPECT_LT(base.height, 0);
 
     FontDescription bold = WithBold(std::nullopt, 1);

@@ -152,7 +152,7 @@ TEST_F(MainWindowTest, ProgramStateStartsAtItsStartValues) {
     EXPECT_EQ(f.bold, 0);
     EXPECT_EQ(f.size, 9);
     ASSERT_TRUE(f.name.has_value());
-    EXPECT_EQ(*f.name, std::string("\xCB\xCE\xCC\xE5"));
+    EXPECT_EQ(*f.name, QStringLiteral("宋体"));
     EXPECT_FALSE(state.dragState.dragging);
     EXPECT_EQ(state.dragState.pressX, 0);
 }
