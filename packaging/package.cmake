@@ -23,7 +23,10 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${QC_HOMEPAGE})
 # it brings Qt Quick and the compositor libraries, and without it the program runs through
 # XWayland.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk, fonts-noto-color-emoji, qt6-translations-l10n")
+# libheif1 is opened at run time (src/picture/formats/heif_library.h), so dpkg-shlibdeps
+# cannot see it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libheif1, fonts-noto-cjk, fonts-noto-color-emoji, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 

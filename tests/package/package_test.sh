@@ -47,7 +47,7 @@ diff <(LC_ALL=C sort <<<"$expected") "$work/contents" ||
 depends=$(dpkg-deb -f "$deb" Depends)
 names() { sed 's/([^)]*)//g; s/ //g' <<<"$1" | tr ',|' '\n\n'; }
 # Libraries found by dpkg-shlibdeps, and what the program loads at run time.
-for need in libqt6widgets6 libqt6gui6 libjpeg62-turbo libpng16-16 \
+for need in libqt6widgets6 libqt6gui6 libjpeg62-turbo libpng16-16 libheif1 \
     fonts-noto-cjk fonts-noto-color-emoji qt6-translations-l10n; do
     names "$depends" | grep -qx "$need" || fail "Depends lacks $need: $depends"
 done

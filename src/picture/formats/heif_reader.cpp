@@ -1,6 +1,6 @@
 #include "picture/formats/heif_reader.h"
 
-#include <libheif/heif.h>
+#include "picture/formats/heif_library.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,11 +39,14 @@ bool IsGenericHeifBrand(const std::uint8_t* b) {
     return BrandIn(b, {"mif1", "msf1", "miaf"});
 }
 
+// Only made once the library is loaded, so the deleters find it.
 struct HeifDeleter {
-    void operator()(heif_context* c) const { heif_context_free(c); }
-    void operator()(const heif_image_handle* h) const { heif_image_handle_release(h); }
-    void operator()(const heif_image* i) const { heif_image_release(i); }
-    void operator()(heif_decoding_options* o) const { heif_decoding_options_free(o); }
+    void operator()(heif_context* c) const { LoadHeifLibrary()->context_free(c); }
+    void operator()(const heif_image_handle* h) const {
+        LoadHeifLibrary()->image_handle_release(h);
+    }
+    void operator()(const heif_image* i) const { LoadHeifLibrary()->image_release(i); }
+    void operator()(heif_decoding_options* o) const { LoadHeifLibrary()->decoding_options_free(o); }
 };
 template <typename T>
 using HeifPtr = std::unique_ptr<T, HeifDeleter>;
@@ -105,54 +108,57 @@ Result<DecodedPicture> ReadHeif(std::span<const std::uint8_t> bytes) {
 
 Result<DecodedPicture> ReadHeifWithin(std::span<const std::uint8_t> bytes, std::int64_t maxPixels) {
     if (SniffHeif(bytes) == PictureKind::None) return Fail("not an AVIF or HEIC file");
-    HeifPtr<heif_context> context(heif_context_alloc());
+    const HeifLibrary* heif = LoadHeifLibrary();
+    if (!heif) return Fail("the HEIF library (libheif) is not installed");
+    HeifPtr<heif_context> context(heif->context_alloc());
     if (!context) return Fail("out of memory for the HEIF reader");
-    heif_context_set_maximum_image_size_limit(context.get(), SideLimit(maxPixels));
-    heif_error error = heif_context_read_from_memory_without_copy(context.get(), bytes.data(),
-                                                                  bytes.size(), nullptr);
+    heif->context_set_maximum_image_size_limit(context.get(), SideLimit(maxPixels));
+    heif_error error = heif->context_read_from_memory_without_copy(context.get(), bytes.data(),
+                                                                   bytes.size(), nullptr);
     if (error.code != heif_error_Ok) return HeifFailure("HEIF file cannot be read", error);
 
     heif_image_handle* rawHandle = nullptr;
-    error = heif_context_get_primary_image_handle(context.get(), &rawHandle);
+    error = heif->context_get_primary_image_handle(context.get(), &rawHandle);
     HeifPtr<const heif_image_handle> handle(rawHandle);
     if (error.code != heif_error_Ok || !handle)
         return HeifFailure("HEIF file has no primary image", error);
 
     // The size after rotation, known before anything is decoded or allocated.
-    const std::int64_t width = heif_image_handle_get_width(handle.get());
-    const std::int64_t height = heif_image_handle_get_height(handle.get());
+    const std::int64_t width = heif->image_handle_get_width(handle.get());
+    const std::int64_t height = heif->image_handle_get_height(handle.get());
     if (width * height > std::min(maxPixels, kMaxPicturePixels))
         return Fail("picture is larger than 256 megapixels");
     if (!PlausibleForFileSize(width, height, bytes.size(), kHeifMaxPixelsPerByte))
         return Fail("HEIF file is too small for the picture size it gives");
 
-    const bool alpha = heif_image_handle_has_alpha_channel(handle.get()) != 0;
-    HeifPtr<heif_decoding_options> options(heif_decoding_options_alloc());
+    const bool alpha = heif->image_handle_has_alpha_channel(handle.get()) != 0;
+    HeifPtr<heif_decoding_options> options(heif->decoding_options_alloc());
     if (!options) return Fail("out of memory for the HEIF reader");
     options->convert_hdr_to_8bit = 1;
     heif_image* rawImage = nullptr;
-    error = heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB,
-                              alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB,
-                              options.get());
+    error = heif->decode_image(handle.get(), &rawImage, heif_colorspace_RGB,
+                               alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB,
+                               options.get());
     HeifPtr<const heif_image> image(rawImage);
     if (error.code != heif_error_Ok || !image)
         return HeifFailure("HEIF image cannot be decoded", error);
 
     int stride = 0;
     const std::uint8_t* plane =
-        heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
-    const int planeWidth = heif_image_get_width(image.get(), heif_channel_interleaved);
-    const int planeHeight = heif_image_get_height(image.get(), heif_channel_interleaved);
+        heif->image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
+    const int planeWidth = heif->image_get_width(image.get(), heif_channel_interleaved);
+    const int planeHeight = heif->image_get_height(image.get(), heif_channel_interleaved);
     // Trust only what describes the plane in hand: its size, depth and stride.
     if (!plane || planeWidth != width || planeHeight != height ||
-        heif_image_get_bits_per_pixel(image.get(), heif_channel_interleaved) != (alpha ? 32 : 24) ||
+        heif->image_get_bits_per_pixel(image.get(), heif_channel_interleaved) !=
+            (alpha ? 32 : 24) ||
         stride < planeWidth * (alpha ? 4 : 3))
         return Fail("HEIF decoder gave an unexpected layout");
 
     auto bitmap = Bitmap::Create(width, height);
     QC_TRY(bitmap);
     const bool premultiplied =
-        alpha && heif_image_is_premultiplied_alpha(const_cast<heif_image*>(image.get())) != 0;
+        alpha && heif->image_is_premultiplied_alpha(const_cast<heif_image*>(image.get())) != 0;
     CopyRows(plane, stride, alpha, premultiplied, bitmap.value());
     bitmap->setHasAlpha(alpha);
     DecodedPicture picture;
