@@ -115,6 +115,7 @@ ExportDialog::ExportDialog(ExportControls& ui, std::shared_ptr<const ExportSourc
       m_save(new QPushButton(QStringLiteral("保存…"), this)),
       m_copy(new QPushButton(QStringLiteral("复制"), this)),
       m_settle(new QTimer(this)) {
+    m_estimates.setMaxThreadCount(1);
     setWindowTitle(QStringLiteral("导出"));
     const bool animated = m_source->animated.has_value();
     for (const KindRow& row : kKinds)
@@ -187,6 +188,7 @@ ExportDialog::ExportDialog(ExportControls& ui, std::shared_ptr<const ExportSourc
 
 ExportDialog::~ExportDialog() {
     if (m_run) m_run->stop = true;
+    m_estimates.waitForDone();
 }
 
 ExportChoices ExportDialog::choices() const {
@@ -242,7 +244,7 @@ void ExportDialog::startEstimate() {
     });
     watcher->setFuture(promise->future());
     promise->start();
-    QThreadPool::globalInstance()->start([promise, run, source = m_source] {
+    m_estimates.start([promise, run, source = m_source] {
         auto estimate =
             EstimateExport(*source, run->plan, kSampleFrames, [run] { return run->stop.load(); });
         {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QThreadPool>
 #include <memory>
 
 #include "export/export_choices.h"
@@ -75,6 +76,9 @@ class ExportDialog : public QDialog {
     QPushButton* m_copy;
     QTimer* m_settle;
     std::shared_ptr<EstimateRun> m_run;
+    // The estimates draw captions, which must not outlive the dialog into the application's
+    // teardown; one at a time, as a superseded one stops at its next frame.
+    QThreadPool m_estimates;
 };
 
 // Ctrl+E and 导出…: opens the dialog over the window for the meme the box shows; with no
