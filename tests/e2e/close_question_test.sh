@@ -39,17 +39,7 @@ ls "$WORK/home"/*.jpg >/dev/null 2>&1 && fail "取消 saved a file"
 
 ask_to_close "second Esc"
 xdotool key --clearmodifiers Return
-deadline=$((SECONDS + 15))
-while kill -0 "$APP_PID" 2>/dev/null; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "保存到桌面 did not end the program"
-    sleep 0.1
-done
-set +e
-wait "$APP_PID"
-code=$?
-set -e
-APP_PID=
-[ "$code" -eq 0 ] || fail "the program ended with code $code"
+expect_app_to_end 15 "保存到桌面"
 saved=$(ls "$WORK/home"/*.jpg 2>/dev/null | head -n 1)
 [ -n "$saved" ] || fail "保存到桌面 wrote no picture"
 [ "$(identify -format '%wx%h' "$saved")" = "379x384" ] || fail "the saved picture has the wrong size"

@@ -40,6 +40,20 @@ start_app() {
     WINDOW=$(xdotool search --onlyvisible --name '^Quipcanvas$' | head -n 1)
 }
 
+# Waits up to `seconds` for the program to end of itself, then fails unless it ended with 0;
+# `what` names what should have ended it.
+expect_app_to_end() {
+    local seconds=$1 what=$2 code=0
+    local deadline=$((SECONDS + seconds))
+    while kill -0 "$APP_PID" 2>/dev/null; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "$what did not end the program"
+        sleep 0.1
+    done
+    wait "$APP_PID" || code=$?
+    APP_PID=
+    [ "$code" -eq 0 ] || fail "the program ended with code $code"
+}
+
 # The client area's top-left corner on the screen: "X Y".
 window_origin() {
     xdotool getwindowgeometry --shell "$WINDOW" | awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x, y}'

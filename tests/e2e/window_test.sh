@@ -8,15 +8,5 @@ geometry=$(xdotool getwindowgeometry --shell "$WINDOW" | awk -F= '/^WIDTH=/{w=$2
 
 xdotool windowfocus --sync "$WINDOW"
 xdotool key --clearmodifiers Escape
-deadline=$((SECONDS + 10))
-while kill -0 "$APP_PID" 2>/dev/null; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "Esc did not end the program"
-    sleep 0.1
-done
-set +e
-wait "$APP_PID"
-code=$?
-set -e
-APP_PID=
-[ "$code" -eq 0 ] || fail "the program ended with code $code"
+expect_app_to_end 10 "Esc"
 echo "window 636x450, Esc ended it with 0"
