@@ -26,18 +26,37 @@ wait_for() {
 }
 
 # Starts the program with an empty home and the arguments given, and sets WINDOW to its main
-# window.
+# window. A program that could not reach a display that answers is started again: on a loaded
+# machine an X connection now and then fails while the server is fine.
 start_app() {
     mkdir -p "$WORK/home"
-    HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" "$QC_APP" "$@" &
-    APP_PID=$!
-    if ! wait_for 15 xdotool search --onlyvisible --name '^Quipcanvas$'; then
-        kill -0 "$APP_PID" 2>/dev/null || echo "the program ended before its window appeared" >&2
-        xdotool getdisplaygeometry >/dev/null 2>&1 || echo "the X server $DISPLAY no longer answers" >&2
-        [ -n "${QC_XVFB_LOG:-}" ] && tail -n 5 "$QC_XVFB_LOG" >&2
-        fail "no window appeared"
+    local attempt deadline
+    for attempt in 1 2 3; do
+        HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" "$QC_APP" "$@" \
+            2> >(tee "$WORK/app-stderr" >&2) &
+        APP_PID=$!
+        deadline=$((SECONDS + 15))
+        until xdotool search --onlyvisible --name '^Quipcanvas$' >/dev/null 2>&1; do
+            kill -0 "$APP_PID" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ] || break
+            sleep 0.1
+        done
+        if xdotool search --onlyvisible --name '^Quipcanvas$' >/dev/null 2>&1; then
+            WINDOW=$(xdotool search --onlyvisible --name '^Quipcanvas$' | head -n 1)
+            return 0
+        fi
+        kill -0 "$APP_PID" 2>/dev/null && break
+        grep -q "could not connect to display" "$WORK/app-stderr" 2>/dev/null || break
+        xdotool getdisplaygeometry >/dev/null 2>&1 || break
+        echo "attempt $attempt: the program could not connect to $DISPLAY, which answers" >&2
+        APP_PID=
+        sleep 0.5
+    done
+    if [ -n "$APP_PID" ] && ! kill -0 "$APP_PID" 2>/dev/null; then
+        echo "the program ended before its window appeared" >&2
     fi
-    WINDOW=$(xdotool search --onlyvisible --name '^Quipcanvas$' | head -n 1)
+    xdotool getdisplaygeometry >/dev/null 2>&1 || echo "the X server $DISPLAY no longer answers" >&2
+    [ -n "${QC_XVFB_LOG:-}" ] && tail -n 5 "$QC_XVFB_LOG" >&2
+    fail "no window appeared"
 }
 
 # Waits up to `seconds` for the program to end of itself, then fails unless it ended with 0;

@@ -23,7 +23,10 @@ trap stop_server EXIT
 # server that names one and then cannot be reached is replaced, so a test never starts its program
 # on a display no one serves.
 start_server() {
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
+    # -noreset: the server does not reset each time its last client leaves, as it otherwise
+    # would between our readiness check and the program's connection.
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$dir/display" \
+        2>"$dir/xvfb.log" &
     xvfb_pid=$!
     for _ in $(seq 200); do
         [ -s "$dir/display" ] && break
