@@ -36,14 +36,12 @@ start_app() {
             2> >(tee "$WORK/app-stderr" >&2) &
         APP_PID=$!
         deadline=$((SECONDS + 15))
-        until xdotool search --onlyvisible --name '^Quipcanvas$' >/dev/null 2>&1; do
-            kill -0 "$APP_PID" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ] || break
+        WINDOW=
+        while [ -z "$WINDOW" ] && kill -0 "$APP_PID" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do
             sleep 0.1
+            WINDOW=$(xdotool search --onlyvisible --name '^Quipcanvas$' 2>/dev/null | head -n 1) || true
         done
-        if xdotool search --onlyvisible --name '^Quipcanvas$' >/dev/null 2>&1; then
-            WINDOW=$(xdotool search --onlyvisible --name '^Quipcanvas$' | head -n 1)
-            return 0
-        fi
+        [ -n "$WINDOW" ] && return 0
         kill -0 "$APP_PID" 2>/dev/null && break
         grep -q "could not connect to display" "$WORK/app-stderr" 2>/dev/null || break
         xdotool getdisplaygeometry >/dev/null 2>&1 || break
