@@ -46,7 +46,15 @@ INSTANTIATE_TEST_SUITE_P(
         PcxCase{"TwentyFourBit", "convert source.png -type TrueColor out.pcx", false},
         PcxCase{"OneBit", "convert source.png -monochrome pbm:- | ppmtopcx > out.pcx", true},
         PcxCase{"SixteenColourPlanes",
-                "convert source.png -colors 16 ppm:- | ppmtopcx -planes 4 > out.pcx", true}),
+                "convert source.png -colors 16 ppm:- | ppmtopcx -planes 4 > out.pcx", true},
+        PcxCase{"EightColourPlanes",
+                "convert source.png -colors 8 ppm:- | ppmtopcx -planes 3 > out.pcx", true},
+        PcxCase{"FourColoursTwoBitsPacked",
+                "convert source.png -colors 4 ppm:- | ppmtopcx -packed > out.pcx", true},
+        PcxCase{"SixteenColoursFourBitsPacked",
+                "convert source.png -colors 16 ppm:- | ppmtopcx -packed > out.pcx", true},
+        PcxCase{"RgbaPlanes", "convert source.png -alpha set -channel A -fx 'i/w' +channel out.pcx",
+                false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

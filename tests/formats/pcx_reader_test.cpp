@@ -200,8 +200,9 @@ std::vector<BadCase> BadCases() {
              f.bytesPerLine = 2;
          }),
          "shorter"},
-        {"FourBitsOnePlane", with([](PcxFile& f) { f.bpp = 4; }), "unsupported"},
-        {"EightBitsFourPlanes", with([](PcxFile& f) { f.planes = 4; }), "unsupported"},
+        {"ThreeBits", with([](PcxFile& f) { f.bpp = 3; }), "unsupported"},
+        {"FourBitsTwoPlanes", with([](PcxFile& f) { f.bpp = 4, f.planes = 2; }), "unsupported"},
+        {"EightBitsTwoPlanes", with([](PcxFile& f) { f.planes = 2; }), "unsupported"},
         {"NotRunLengthCoded", with([](PcxFile& f) { f.encoding = 0; }), "run-length"},
         {"HugeWindowTinyData", with([](PcxFile& f) {
              f.xMax = 0xFFFE;

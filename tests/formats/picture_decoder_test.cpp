@@ -34,8 +34,11 @@ TEST(PictureKind, FirstMatchingTestDecides) {
         {Bytes({0x0A, 5, 1, 8}), PictureKind::Pcx8, "pcx"},
         {Bytes({0x0A, 0, 1, 8}), PictureKind::Pcx8, "pcx"},
         {Bytes({0x0A, 6, 1, 8}), PictureKind::None, "none"},
-        {Bytes({0x0A, 3, 1, 1}), PictureKind::Pcx1, "pcx"},
-        {Bytes({0x0A, 5, 1, 1}), PictureKind::Pcx1, "pcx"},   // what most writers put in
+        {Bytes({0x0A, 3, 1, 1}), PictureKind::PcxLowDepth, "pcx"},
+        {Bytes({0x0A, 5, 1, 1}), PictureKind::PcxLowDepth, "pcx"},  // what most writers put in
+        {Bytes({0x0A, 5, 1, 2}), PictureKind::PcxLowDepth, "pcx"},  // CGA, 4 colours
+        {Bytes({0x0A, 5, 1, 4}), PictureKind::PcxLowDepth, "pcx"},  // 16 colours packed
+        {Bytes({0x0A, 5, 1, 3}), PictureKind::None, "none"},
         {Bytes({0x0A, 5, 0, 8}), PictureKind::None, "none"},  // not run-length coded
         {Bytes({'h', 'e', 'l', 'l', 'o'}), PictureKind::None, "none"},
     };

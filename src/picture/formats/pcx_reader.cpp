@@ -18,12 +18,16 @@ constexpr std::uint32_t kBlack = 0xFF000000u;
 // A count byte and a value byte give at most 63 bytes.
 constexpr std::uint64_t kMostBytesPerByte = 32;
 
-enum class Layout { Indexed8, Rgb24, Mono, Ega16 };
+// Indexed8: 8 bits, one plane, the palette after the pixels. Rgb24/Rgba32: 8 bits a plane,
+// one plane a channel. Mono: 1 bit, one plane, black and white. Packed: 1, 2 or 4 bits in each
+// of 1 to 4 planes, at most 16 colours, the palette in the header.
+enum class Layout { Indexed8, Rgb24, Rgba32, Mono, Packed };
 
 struct PcxHeader {
     Layout layout = Layout::Indexed8;
     int width = 0;
     int height = 0;
+    int bitsPerPixel = 8;  // in each plane
     int planes = 0;
     std::size_t bytesPerLine = 0;
     // Pixels one byte of a plane holds.
@@ -44,20 +48,24 @@ Result<PcxHeader> ReadHeader(std::span<const std::uint8_t> bytes) {
     PcxHeader h;
     h.width = xMax - xMin + 1;
     h.height = yMax - yMin + 1;
+    h.bitsPerPixel = bitsPerPixel;
     h.planes = planes;
     h.bytesPerLine = bytesPerLine;
+    const bool lowDepth = bitsPerPixel == 1 || bitsPerPixel == 2 || bitsPerPixel == 4;
     if (bitsPerPixel == 8 && planes == 1) {
         h.layout = Layout::Indexed8;
     } else if (bitsPerPixel == 8 && planes == 3) {
         h.layout = Layout::Rgb24;
+    } else if (bitsPerPixel == 8 && planes == 4) {
+        h.layout = Layout::Rgba32;
     } else if (bitsPerPixel == 1 && planes == 1) {
         h.layout = Layout::Mono;
-    } else if (bitsPerPixel == 1 && planes == 4) {
-        h.layout = Layout::Ega16;
+    } else if (lowDepth && planes >= 1 && bitsPerPixel * planes <= 4) {
+        h.layout = Layout::Packed;
     } else {
         return Fail("unsupported PCX depth");
     }
-    h.pixelsPerByte = bitsPerPixel == 1 ? 8 : 1;
+    h.pixelsPerByte = 8 / bitsPerPixel;
     const std::size_t needed = (std::size_t(h.width) + h.pixelsPerByte - 1) / h.pixelsPerByte;
     if (h.bytesPerLine < needed) return Fail("PCX lines are shorter than the picture");
     return h;
@@ -81,11 +89,22 @@ std::array<std::uint32_t, 256> TrailingPalette(std::span<const std::uint8_t> byt
     return palette;
 }
 
-std::array<std::uint32_t, 256> HeaderPalette(std::span<const std::uint8_t> bytes) {
+// The header's 16 colours, of which a picture of `bits` bits a pixel uses the first 2^bits.
+std::array<std::uint32_t, 256> HeaderPalette(std::span<const std::uint8_t> bytes, int bits) {
     std::array<std::uint32_t, 256> palette;
     palette.fill(kBlack);
     const std::uint8_t* p = bytes.data() + 16;
     for (std::size_t i = 0; i < 16; ++i) palette[i] = Rgb(p[3 * i], p[3 * i + 1], p[3 * i + 2]);
+    // Leniency: old writers left the header palette empty; an even grey ramp shows the
+    // picture rather than a black box.
+    const std::size_t used = std::size_t(1) << bits;
+    if (std::all_of(palette.begin(), palette.begin() + used,
+                    [&](std::uint32_t c) { return c == palette[0]; })) {
+        for (std::size_t i = 0; i < used; ++i) {
+            const auto level = std::uint32_t(i * 255 / (used - 1));
+            palette[i] = Rgb(level, level, level);
+        }
+    }
     return palette;
 }
 
@@ -100,19 +119,31 @@ void ConvertLine(const PcxHeader& h, const std::array<std::uint32_t, 256>& palet
         case Layout::Rgb24:
             for (int x = 0; x < w; ++x) row[x] = Rgb(line[x], line[bpl + x], line[2 * bpl + x]);
             break;
+        case Layout::Rgba32:
+            for (int x = 0; x < w; ++x)
+                row[x] = Argb(line[3 * bpl + x], line[x], line[bpl + x], line[2 * bpl + x]);
+            break;
         case Layout::Mono:
             for (int x = 0; x < w; ++x)
                 row[x] = ((line[x >> 3] >> (7 - (x & 7))) & 1) ? 0xFFFFFFFFu : kBlack;
             break;
-        case Layout::Ega16:
+        case Layout::Packed: {
+            // Plane p holds bits [p × depth, (p + 1) × depth) of each pixel's index; within a
+            // byte the leftmost pixel is in the highest bits.
+            const int depth = h.bitsPerPixel;
+            const int mask = (1 << depth) - 1;
+            const int perByte = h.pixelsPerByte;
             for (int x = 0; x < w; ++x) {
-                const int shift = 7 - (x & 7);
+                const std::size_t at = std::size_t(x / perByte);
+                const int shift = 8 - depth * (x % perByte + 1);
                 int index = 0;
-                for (int plane = 0; plane < 4; ++plane)
-                    index |= ((line[plane * bpl + (x >> 3)] >> shift) & 1) << plane;
+                for (int plane = 0; plane < h.planes; ++plane)
+                    index |= ((line[std::size_t(plane) * bpl + at] >> shift) & mask)
+                             << (plane * depth);
                 row[x] = palette[std::size_t(index)];
             }
             break;
+        }
     }
 }
 
@@ -126,9 +157,10 @@ bool SniffPcx8(std::span<const std::uint8_t> b) {
     return IsPcxHeader(b, 8);
 }
 
-// Most writers mark 1-bit files as version 5, not only 3; those are real PCX pictures too.
-bool SniffPcx1(std::span<const std::uint8_t> b) {
-    return IsPcxHeader(b, 1);
+// Most writers mark 1-bit files as version 5, not only 3; those are real PCX pictures too, as
+// are the 2- and 4-bit packed files (CGA and EGA pictures, netpbm's -packed).
+bool SniffPcxLowDepth(std::span<const std::uint8_t> b) {
+    return IsPcxHeader(b, 1) || IsPcxHeader(b, 2) || IsPcxHeader(b, 4);
 }
 
 Result<DecodedPicture> ReadPcx(std::span<const std::uint8_t> bytes) {
@@ -138,8 +170,9 @@ Result<DecodedPicture> ReadPcx(std::span<const std::uint8_t> bytes) {
 
     std::size_t dataEnd = bytes.size();
     const auto palette = h.layout == Layout::Indexed8 ? TrailingPalette(bytes, dataEnd)
-                         : h.layout == Layout::Ega16  ? HeaderPalette(bytes)
-                                                      : std::array<std::uint32_t, 256>{};
+                         : h.layout == Layout::Packed
+                             ? HeaderPalette(bytes, h.bitsPerPixel * h.planes)
+                             : std::array<std::uint32_t, 256>{};
     const std::size_t lineBytes = h.bytesPerLine * std::size_t(h.planes);
     // Even a truncated file must be long enough that its runs could have covered most of the
     // picture; this refuses tiny files that claim huge sizes before anything is allocated.
@@ -149,6 +182,7 @@ Result<DecodedPicture> ReadPcx(std::span<const std::uint8_t> bytes) {
     auto created = Bitmap::Create(h.width, h.height);
     QC_TRY(created);
     Bitmap& bitmap = created.value();
+    bitmap.setHasAlpha(h.layout == Layout::Rgba32);
 
     PcxRleStream stream(bytes.subspan(kHeaderSize, dataEnd - kHeaderSize));
     std::vector<std::uint8_t> line(lineBytes);

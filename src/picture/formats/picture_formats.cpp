@@ -24,7 +24,7 @@ constexpr PictureFormat kFormats[] = {
     {PictureKind::Cursor, "cursor", ".cur", SniffCursor, ReadIcon},
     {PictureKind::Gif, "gif", ".gif", SniffGif, ReadGif},
     {PictureKind::Pcx8, "pcx", ".pcx", SniffPcx8, ReadPcx},
-    {PictureKind::Pcx1, "pcx", ".pcx", SniffPcx1, ReadPcx},
+    {PictureKind::PcxLowDepth, "pcx", ".pcx", SniffPcxLowDepth, ReadPcx},
     {PictureKind::Webp, "webp", ".webp", SniffWebp, ReadWebp},
 };
 

@@ -5,7 +5,20 @@
 
 namespace qc {
 
-enum class PictureKind { None, Bmp, Jpeg, Png, Icon, Cursor, Gif, Pcx8, Pcx1, Webp, Avif, Heic };
+enum class PictureKind {
+    None,
+    Bmp,
+    Jpeg,
+    Png,
+    Icon,
+    Cursor,
+    Gif,
+    Pcx8,
+    PcxLowDepth,
+    Webp,
+    Avif,
+    Heic
+};
 
 // The kind of the first row of the format table whose sniff test matches; fewer than 8 bytes
 // are no picture.
