@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -8,8 +9,11 @@
 namespace qc {
 
 // The failures a person may be told about, each in their own words by the window; the message
-// stays English for logs and stderr.
-enum class ErrorKind {
+// stays English for logs and stderr. These are the ones every layer may meet. A kind only a
+// higher layer meets is declared there, as a further value of this type, so base never names
+// what it cannot cause: the meme's from 64 (meme/render_meme.h), the export's from 96
+// (export/export_errors.h).
+enum class ErrorKind : std::uint8_t {
     Other,
     FolderReadOnly,
     NoPermission,
@@ -21,14 +25,8 @@ enum class ErrorKind {
     InputOutput,
     CannotWrite,
     TooManyNames,
-    BoxHasNoArea,
     PictureTooLarge,
     OutOfMemory,
-    EncodingFailed,
-    NoClipboard,
-    Cancelled,
-    AnimationCut,
-    NoPicture,
 };
 
 // A failure with a short human-readable reason. Errors cross module boundaries as values.

@@ -8,7 +8,7 @@
 namespace qc {
 
 Result<MemeLayers> MemeLayersOf(const Meme& meme) {
-    if (meme.box.isEmpty()) return Fail(ErrorKind::BoxHasNoArea, "the picture box has no area");
+    if (meme.box.isEmpty()) return Fail(MemeError::BoxHasNoArea, "the picture box has no area");
     MemeLayers layers{meme.box, meme.background, {}, {}};
     // One image over every layer; only the parts over the box can show, so a caption dragged
     // far out costs nothing.
@@ -43,7 +43,7 @@ CaptionFrame::CaptionFrame(MemeLayers layers, Bitmap pixels)
 }
 
 Result<CaptionFrame> CaptionFrame::For(MemeLayers layers) {
-    if (layers.box.isEmpty()) return Fail(ErrorKind::BoxHasNoArea, "the picture box has no area");
+    if (layers.box.isEmpty()) return Fail(MemeError::BoxHasNoArea, "the picture box has no area");
     auto pixels = Bitmap::Filled(layers.box.width(), layers.box.height(), layers.background.rgb());
     QC_TRY(pixels);
     return CaptionFrame(std::move(layers), std::move(pixels.value()));

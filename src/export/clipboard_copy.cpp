@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include "base/qimage_view.h"
+#include "export/export_errors.h"
 
 namespace qc {
 
@@ -34,7 +35,7 @@ Result<QImage> PutPictureOnClipboard(const Bitmap& picture, const AnimatedCopy* 
     QClipboard* clipboard = QGuiApplication::clipboard();
     auto made = MakeMemeMimeData(picture, animated);
     QC_TRY(made);
-    if (!clipboard) return Fail(ErrorKind::NoClipboard, "there is no clipboard");
+    if (!clipboard) return Fail(ExportError::NoClipboard, "there is no clipboard");
     clipboard->setMimeData(made->data.release(), QClipboard::Clipboard);
     return std::move(made->image);
 }

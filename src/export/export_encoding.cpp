@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/qimage_view.h"
+#include "export/export_errors.h"
 #include "export/meme_gif.h"
 #include "export/meme_webp.h"
 #include "export/output_formats.h"
@@ -170,7 +171,7 @@ Result<ExportEstimate> EstimateExport(const ExportSource& source, const ExportPl
     }
     auto fit = FitToSize(plan.maxBytes, plan.trial, guess);
     if (fit) return ExportEstimate{fit->bytes, fit->chosen, true};
-    if (fit.errorKind() == ErrorKind::Cancelled) return fit.failure();
+    if (fit.errorKind() == ExportError::Cancelled) return fit.failure();
     auto bytes = guess(plan.trial);
     QC_TRY(bytes);
     return ExportEstimate{*bytes, plan.trial, false};

@@ -9,6 +9,7 @@
 #include "base/result.h"
 #include "export/animated_export.h"
 #include "export/export_choices.h"
+#include "export/export_errors.h"
 #include "export/size_fit.h"
 #include "meme/meme.h"
 
@@ -44,7 +45,7 @@ using StopAsked = std::function<bool()>;
 
 // The file of the plan; with a byte limit the quality, then the frame rate, then the scale are
 // turned down until it fits (a failure of kind Other when nothing does). A stop fails with
-// ErrorKind::Cancelled. Any thread.
+// ExportError::Cancelled. Any thread.
 Result<ExportOutcome> EncodeExport(const ExportSource& source, const ExportPlan& plan,
                                    const StopAsked& stop = {});
 

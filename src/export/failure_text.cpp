@@ -4,49 +4,45 @@
 #include <QFile>
 #include <QPushButton>
 
+#include "export/export_errors.h"
+#include "meme/render_meme.h"
+
 namespace qc {
 
+namespace {
+
+struct KindText {
+    ErrorKind kind;
+    const char* text;
+};
+
+// What the user reads for each failure; the kinds come from base, the meme and the export.
+constexpr KindText kTexts[] = {
+    {ErrorKind::FolderReadOnly, "文件夹是只读的"},
+    {ErrorKind::NoPermission, "没有在该文件夹中写入的权限"},
+    {ErrorKind::DiskFull, "磁盘已满"},
+    {ErrorKind::QuotaUsedUp, "磁盘配额已用完"},
+    {ErrorKind::FileTooLarge, "文件太大"},
+    {ErrorKind::FolderMissing, "文件夹不存在"},
+    {ErrorKind::NameTooLong, "文件名太长"},
+    {ErrorKind::InputOutput, "读写磁盘时出错"},
+    {ErrorKind::CannotWrite, "无法写入文件"},
+    {ErrorKind::TooManyNames, "同名的文件太多"},
+    {ErrorKind::PictureTooLarge, "图片超过 2.56 亿像素"},
+    {ErrorKind::OutOfMemory, "内存不足"},
+    {MemeError::BoxHasNoArea, "图片框的宽度或高度为 0"},
+    {ExportError::EncodingFailed, "图片编码失败"},
+    {ExportError::NoClipboard, "无法使用剪贴板"},
+    {ExportError::Cancelled, "已取消"},
+    {ExportError::AnimationCut, "动画超出可读取的帧数或大小,未能保存全部帧"},
+    {ExportError::NoPicture, "没有图片"},
+};
+
+}  // namespace
+
 QString FailureText(ErrorKind kind) {
-    switch (kind) {
-        case ErrorKind::FolderReadOnly:
-            return QStringLiteral("文件夹是只读的");
-        case ErrorKind::NoPermission:
-            return QStringLiteral("没有在该文件夹中写入的权限");
-        case ErrorKind::DiskFull:
-            return QStringLiteral("磁盘已满");
-        case ErrorKind::QuotaUsedUp:
-            return QStringLiteral("磁盘配额已用完");
-        case ErrorKind::FileTooLarge:
-            return QStringLiteral("文件太大");
-        case ErrorKind::FolderMissing:
-            return QStringLiteral("文件夹不存在");
-        case ErrorKind::NameTooLong:
-            return QStringLiteral("文件名太长");
-        case ErrorKind::InputOutput:
-            return QStringLiteral("读写磁盘时出错");
-        case ErrorKind::CannotWrite:
-            return QStringLiteral("无法写入文件");
-        case ErrorKind::TooManyNames:
-            return QStringLiteral("同名的文件太多");
-        case ErrorKind::BoxHasNoArea:
-            return QStringLiteral("图片框的宽度或高度为 0");
-        case ErrorKind::PictureTooLarge:
-            return QStringLiteral("图片超过 2.56 亿像素");
-        case ErrorKind::OutOfMemory:
-            return QStringLiteral("内存不足");
-        case ErrorKind::EncodingFailed:
-            return QStringLiteral("图片编码失败");
-        case ErrorKind::NoClipboard:
-            return QStringLiteral("无法使用剪贴板");
-        case ErrorKind::Cancelled:
-            return QStringLiteral("已取消");
-        case ErrorKind::AnimationCut:
-            return QStringLiteral("动画超出可读取的帧数或大小,未能保存全部帧");
-        case ErrorKind::NoPicture:
-            return QStringLiteral("没有图片");
-        case ErrorKind::Other:
-            break;
-    }
+    for (const KindText& row : kTexts)
+        if (row.kind == kind) return QString::fromUtf8(row.text);
     return QStringLiteral("发生了意外的错误");
 }
 

@@ -7,6 +7,8 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
+#include "export/export_errors.h"
+
 namespace qc {
 namespace {
 
@@ -111,7 +113,8 @@ Result<std::vector<std::uint8_t>> EncodeJpeg(const PixelView& view, int quality)
     const bool ok = Compress(cinfo, err, dest, view, quality, rows);
     jpeg_destroy_compress(&cinfo);
     if (!ok)
-        return Fail(ErrorKind::EncodingFailed, std::string("JPEG encoding failed: ") + err.message);
+        return Fail(ExportError::EncodingFailed,
+                    std::string("JPEG encoding failed: ") + err.message);
     return out;
 }
 

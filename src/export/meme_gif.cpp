@@ -7,6 +7,7 @@
 
 #include "base/qimage_view.h"
 #include "base/save_file.h"
+#include "export/export_errors.h"
 #include "picture/formats/animation.h"
 #include "picture/formats/gif_frame_stream.h"
 
@@ -125,7 +126,7 @@ Result<void> EncodeMemeGif(const MemeLayers& layers, int loopCount, const NextMe
     while (next(picture, delay)) {
         frame->compose(picture);
         QC_TRY(feed.add(ViewOf(frame->pixels()), frame->added(), delay));
-        if (progress && !progress(++done)) return Fail(ErrorKind::Cancelled, "cancelled");
+        if (progress && !progress(++done)) return Fail(ExportError::Cancelled, "cancelled");
     }
     QC_TRY(feed.finish());
     return encoder->finish();
@@ -167,9 +168,9 @@ NextMemeFrame FramesOf(GifFrameStream& stream) {
 
 Result<void> CheckStreamedWhole(const GifFrameStream& stream) {
     if (!stream.cutByLimit()) return {};
-    return Fail(ErrorKind::AnimationCut, "the animation exceeds the reader's limits after " +
-                                             std::to_string(stream.framesDrawn()) +
-                                             " frames; no file was written");
+    return Fail(ExportError::AnimationCut, "the animation exceeds the reader's limits after " +
+                                               std::to_string(stream.framesDrawn()) +
+                                               " frames; no file was written");
 }
 
 NextMemeFrame FramesOf(AnimationCanvas& canvas) {

@@ -5,6 +5,7 @@
 
 #include "base/result.h"
 #include "export/caption_frame.h"
+#include "export/export_errors.h"
 #include "export/gif_encoder.h"
 #include "export/size_fit.h"
 
@@ -23,7 +24,7 @@ using MemeGifProgress = std::function<bool(int framesDone)>;
 // The animated meme, one frame at a time: each frame of `next` stretched to the box, the
 // caption of `layers` over it, encoded into `sink`. The window's save and copy and the command
 // line's render all make their GIFs here. Touches no widget, so it runs on any thread.
-// `loopCount` as GifEncoder takes it. A cancelled encoding fails with ErrorKind::Cancelled.
+// `loopCount` as GifEncoder takes it. A cancelled encoding fails with ExportError::Cancelled.
 // `settings`: the encoder's quality; with an fps cap, frames closer than 1/cap after the last
 // one kept are left out and their time goes to the kept frame, so the whole lasts as long;
 // with a scale below 1, every frame is made smaller (smoothly) before it is encoded.

@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include "base/qimage_view.h"
+#include "export/export_errors.h"
 #include "export/webp_anim_writer.h"
 
 namespace qc {
@@ -68,7 +69,7 @@ Result<std::vector<std::uint8_t>> EncodeMemeWebp(const MemeLayers& layers, int l
             QC_TRY(AddFrame(*encoder, frame->pixels(), place, startMs));
         }
         startMs += FrameMs(delay);
-        if (progress && !progress(++done)) return Fail(ErrorKind::Cancelled, "cancelled");
+        if (progress && !progress(++done)) return Fail(ExportError::Cancelled, "cancelled");
     }
     return encoder->finish(startMs);
 }

@@ -7,6 +7,8 @@
 
 #include <png.h>
 
+#include "export/export_errors.h"
+
 namespace qc {
 namespace {
 
@@ -63,7 +65,7 @@ Result<std::vector<std::uint8_t>> EncodePng(const PixelView& view, bool keepAlph
     if (!png_image_write_to_memory(&image, buffer.get(), &size, 0, rows, rowStride, nullptr)) {
         std::string reason = image.message[0] ? image.message : "unknown error";
         png_image_free(&image);
-        return Fail(ErrorKind::EncodingFailed, "PNG encoding failed: " + reason);
+        return Fail(ExportError::EncodingFailed, "PNG encoding failed: " + reason);
     }
     try {
         return std::vector<std::uint8_t>(buffer.get(), buffer.get() + size);

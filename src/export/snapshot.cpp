@@ -4,6 +4,7 @@
 
 #include "base/qimage_view.h"
 #include "export/bmp_snapshot.h"
+#include "export/export_errors.h"
 #include "meme/render_meme.h"
 
 namespace qc {
@@ -24,13 +25,13 @@ Result<Bitmap> StretchTo(const Bitmap& captured, int width, int height) {
 
 Result<void> CheckMemeHasArea(const Meme& meme) {
     if (meme.box.width() <= 0 || meme.box.height() <= 0)
-        return Fail(ErrorKind::BoxHasNoArea, "the picture box has no area");
+        return Fail(MemeError::BoxHasNoArea, "the picture box has no area");
     return {};
 }
 
 Result<void> CheckMemeHasPicture(const Meme& meme) {
     QC_TRY(CheckMemeHasArea(meme));
-    if (!meme.hasPicture()) return Fail(ErrorKind::NoPicture, "there is no picture");
+    if (!meme.hasPicture()) return Fail(ExportError::NoPicture, "there is no picture");
     return {};
 }
 

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "export/export_errors.h"
+
 namespace qc {
 
 struct WebpAnimEncoder::State {
@@ -32,7 +34,7 @@ struct WebpAnimEncoder::State {
         const char* detail = encoder ? WebPAnimEncoderGetError(encoder) : nullptr;
         std::string message = what;
         if (detail && *detail) message += std::string(": ") + detail;
-        return Fail(ErrorKind::EncodingFailed, message);
+        return Fail(ExportError::EncodingFailed, message);
     }
 };
 
@@ -44,18 +46,20 @@ WebpAnimEncoder::~WebpAnimEncoder() = default;
 Result<WebpAnimEncoder> WebpAnimEncoder::Create(int width, int height, int loopCount, int quality) {
     if (width <= 0 || height <= 0) return Fail("there are no pixels to encode");
     if (width > WEBP_MAX_DIMENSION || height > WEBP_MAX_DIMENSION)
-        return Fail(ErrorKind::EncodingFailed, "WebP holds at most 16383 pixels a side");
+        return Fail(ExportError::EncodingFailed, "WebP holds at most 16383 pixels a side");
     auto state = std::make_unique<State>();
     state->width = width;
     state->height = height;
     if (!WebPConfigInit(&state->config))
-        return Fail(ErrorKind::EncodingFailed, "the WebP library is not the one we were built for");
+        return Fail(ExportError::EncodingFailed,
+                    "the WebP library is not the one we were built for");
     state->config.quality = float(std::clamp(quality, 1, 100));
     state->config.method = 4;
 
     WebPAnimEncoderOptions options;
     if (!WebPAnimEncoderOptionsInit(&options))
-        return Fail(ErrorKind::EncodingFailed, "the WebP library is not the one we were built for");
+        return Fail(ExportError::EncodingFailed,
+                    "the WebP library is not the one we were built for");
     // GIF's "no repeat block" plays once; WebP says so with a count of one.
     options.anim_params.loop_count = loopCount < 0 ? 1 : std::min(loopCount, 65535);
     // Each frame lossy or lossless, whichever is smaller: flat caption areas and cartoon
@@ -68,7 +72,7 @@ Result<WebpAnimEncoder> WebpAnimEncoder::Create(int width, int height, int loopC
 
 Result<void> WebpAnimEncoder::addFrame(const PixelView& pixels, std::int64_t startMs,
                                        bool hasAlpha) {
-    if (m->failed) return Fail(ErrorKind::EncodingFailed, "the WebP encoder failed earlier");
+    if (m->failed) return Fail(ExportError::EncodingFailed, "the WebP encoder failed earlier");
     if (pixels.width != m->width || pixels.height != m->height || pixels.isEmpty())
         return m->fail("a frame is not the animation's size");
     WebPPicture picture;
@@ -99,7 +103,7 @@ Result<void> WebpAnimEncoder::addFrame(const PixelView& pixels, std::int64_t sta
 }
 
 Result<std::vector<std::uint8_t>> WebpAnimEncoder::finish(std::int64_t endMs) {
-    if (m->failed) return Fail(ErrorKind::EncodingFailed, "the WebP encoder failed earlier");
+    if (m->failed) return Fail(ExportError::EncodingFailed, "the WebP encoder failed earlier");
     if (m->frames == 0) return m->fail("an animation needs a frame");
     if (!m->acceptsTime(endMs)) return m->fail("the animation's end is not after its last frame");
     // The last frame's duration comes from the time the animation ends.

@@ -59,7 +59,7 @@ void PaintMemeLayers(QPainter& painter, const Meme& meme) {
 
 Result<Bitmap> RenderMeme(const Meme& meme, const QImage& frame) {
     if (meme.box.width() <= 0 || meme.box.height() <= 0)
-        return Fail(ErrorKind::BoxHasNoArea, "the picture box has no area");
+        return Fail(MemeError::BoxHasNoArea, "the picture box has no area");
     auto pixels = Bitmap::Filled(meme.box.width(), meme.box.height(), meme.background.rgb());
     QC_TRY(pixels);
     const QImage& picture =

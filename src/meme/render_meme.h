@@ -13,6 +13,11 @@ class QPainter;
 
 namespace qc {
 
+// The failures only drawing a meme meets (see ErrorKind).
+namespace MemeError {
+inline constexpr ErrorKind BoxHasNoArea{64};
+}  // namespace MemeError
+
 // Above this many pixels a box is drawn from the picture region by region instead of keeping a
 // whole stretched copy (a fully zoomed box would need gigabytes).
 inline constexpr qint64 kMaxStretchedPixels = 16 * 1024 * 1024;

@@ -8,6 +8,7 @@
 
 #include "base/qimage_view.h"
 #include "export/bmp_snapshot.h"
+#include "export/export_errors.h"
 
 namespace qc {
 namespace {
@@ -130,7 +131,8 @@ TEST(Snapshot, BoxWithoutAreaGivesNothing) {
     EXPECT_TRUE(MemeBmpBytes(meme).empty());
     EXPECT_FALSE(CaptureMemePixels(meme));
     EXPECT_FALSE(CheckMemeHasArea(meme));
-    EXPECT_EQ(CheckMemeHasPicture(MemeOf(Bitmap(), QSize(4, 4))).errorKind(), ErrorKind::NoPicture);
+    EXPECT_EQ(CheckMemeHasPicture(MemeOf(Bitmap(), QSize(4, 4))).errorKind(),
+              ExportError::NoPicture);
 }
 
 TEST(Snapshot, OtherRequestedSizeIsStretched) {

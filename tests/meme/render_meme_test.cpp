@@ -61,7 +61,7 @@ TEST(RenderMeme, StretchesThePictureToTheBoxOrFillsTheBackground) {
     Meme flat = RedBlueMeme({0, 10});
     auto none = RenderMeme(flat);
     ASSERT_FALSE(none);
-    EXPECT_EQ(none.errorKind(), ErrorKind::BoxHasNoArea);
+    EXPECT_EQ(none.errorKind(), MemeError::BoxHasNoArea);
 }
 
 TEST(RenderMeme, AGivenFrameIsDrawnInsteadOfTheStill) {
