@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <climits>
 
 namespace qc {
 namespace {
@@ -73,18 +72,6 @@ void GifLzwCoder::code(std::vector<std::uint8_t>& indices, int minCodeSize, cons
     m_blockStart = blocks.size();
     blocks.push_back(0);
 
-    auto colourOf = [&](int entry, std::size_t at) -> std::uint32_t {
-        if (entry == leeway.transparentIndex) return leeway.shown[at];
-        return entry < paletteSize ? leeway.palette[std::size_t(entry)] : 0;
-    };
-    // Whether `entry` may stand for pixel `at`, and how far off it looks.
-    auto cost = [&](int entry, std::size_t at) -> int {
-        if (entry == indices[at]) return 0;
-        if (!lossy || entry >= paletteSize) return INT_MAX;
-        const int d = Distance2(colourOf(entry, at), leeway.wanted[at]);
-        return d <= allowed ? d + 1 : INT_MAX;
-    };
-
     int next = endOfData + 1;
     auto reset = [&] {
         next = endOfData + 1;
@@ -116,19 +103,29 @@ void GifLzwCoder::code(std::vector<std::uint8_t>& indices, int minCodeSize, cons
                 // Kept where a path ends rather than at every step, which would copy a long
                 // exact run once per pixel.
                 const auto keep = [&] {
-                    if (m_path.size() > m_bestPath.size()) m_bestPath = m_path;
+                    if (m_path.size() > m_bestPath.size())
+                        m_bestPath.assign(m_path.begin(), m_path.end());
                 };
                 if (pos >= n) return keep();
-                if (const int exact = child(from, indices[pos]); exact >= 0) {
+                const int own = indices[pos];
+                if (const int exact = child(from, own); exact >= 0) {
                     m_path.push_back(std::int16_t(exact));
                     self(self, exact, pos + 1);
                     m_path.pop_back();
                 }
+                // What the pixel wants and, for the transparent entry, what shows beneath:
+                // read once for all the siblings tried here.
+                const std::uint32_t wanted = leeway.wanted[pos];
                 for (int other = m_firstChild[from]; other >= 0; other = m_nextSibling[other]) {
-                    if (m_suffix[other] == indices[pos]) continue;
+                    const int entry = m_suffix[other];
+                    if (entry == own) continue;
                     if (visits >= kMaxVisits) return keep();
                     ++visits;
-                    if (cost(m_suffix[other], pos) == INT_MAX) continue;
+                    if (entry >= paletteSize) continue;
+                    const std::uint32_t looks = entry == leeway.transparentIndex
+                                                    ? leeway.shown[pos]
+                                                    : leeway.palette[std::size_t(entry)];
+                    if (Distance2(looks, wanted) > allowed) continue;
                     m_path.push_back(std::int16_t(other));
                     self(self, other, pos + 1);
                     m_path.pop_back();
