@@ -116,6 +116,7 @@ void GifLzwCoder::code(std::vector<std::uint8_t>& indices, int minCodeSize, cons
                 // What the pixel wants and, for the transparent entry, what shows beneath:
                 // read once for all the siblings tried here.
                 const std::uint32_t wanted = leeway.wanted[pos];
+                const std::uint32_t beneath = leeway.transparentIndex >= 0 ? leeway.shown[pos] : 0;
                 for (int other = m_firstChild[from]; other >= 0; other = m_nextSibling[other]) {
                     const int entry = m_suffix[other];
                     if (entry == own) continue;
@@ -123,7 +124,7 @@ void GifLzwCoder::code(std::vector<std::uint8_t>& indices, int minCodeSize, cons
                     ++visits;
                     if (entry >= paletteSize) continue;
                     const std::uint32_t looks = entry == leeway.transparentIndex
-                                                    ? leeway.shown[pos]
+                                                    ? beneath
                                                     : leeway.palette[std::size_t(entry)];
                     if (Distance2(looks, wanted) > allowed) continue;
                     m_path.push_back(std::int16_t(other));
