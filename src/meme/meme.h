@@ -65,4 +65,16 @@ struct Meme {
     bool hasPicture() const { return !picture.source.isNull(); }
 };
 
+// Whether two memes give the same copy or save: the picture, the box and every layer. Which
+// layer is current, the zoom step and the frame on show are no part of what goes out.
+inline bool SameLook(const Meme& a, const Meme& b) {
+    return a.picture.sameAs(b.picture) && a.box == b.box && a.background == b.background &&
+           a.layers == b.layers;
+}
+
+// Whether an edit changed the meme at all: what goes out, and what the next edit works from.
+inline bool SameEdit(const Meme& a, const Meme& b) {
+    return SameLook(a, b) && a.zoom == b.zoom && a.current == b.current;
+}
+
 }  // namespace qc

@@ -130,7 +130,8 @@ void HandOutParts(WindowParts& ui, QWidget& window, ProgramState& state) {
         return ui.picture.box->geometry().intersected(PictureArea(ui));
     };
     ui.exports.meme = [&ui] { return MemeOfWindow(ui); };
-    ui.history = new MemeHistory(ui, &window);
+    ui.document = new MemeDocument(&window);
+    ui.history = new MemeHistory(ui, *ui.document, &window);
 }
 
 void WireEvents(WindowParts& ui) {

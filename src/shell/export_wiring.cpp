@@ -14,6 +14,7 @@
 #include "export/export_job.h"
 #include "export/meme_drag.h"
 #include "export/save_as.h"
+#include "picture/picture_box.h"
 #include "picture/picture_menu.h"
 #include "shell/meme_history.h"
 #include "shell/window_parts.h"
@@ -40,7 +41,7 @@ ExportDone KeepWhenDone(WindowParts& ui, ExportDone done) {
 
 // A save this click started and that still runs finishes its file even if the window closes,
 // so closing meanwhile loses nothing of the meme it holds.
-void NoteRunningSave(WindowParts& ui, MemeState saving) {
+void NoteRunningSave(WindowParts& ui, Meme saving) {
     if (RunningJob(ui.exports.saveButton)) ui.history->keepWhileSaving(std::move(saving));
 }
 
@@ -87,14 +88,14 @@ void CopyMeme(WindowParts& ui, ExportDone done) {
 
 void SaveMeme(WindowParts& ui, ExportDone done) {
     const bool busy = RunningJob(ui.exports.saveButton);
-    MemeState saving = ui.history->current();
+    Meme saving = ui.history->current();
     OnSaveClicked(ui.exports, KeepWhenDone(ui, std::move(done)));
     if (!busy) NoteRunningSave(ui, std::move(saving));
 }
 
 void SaveMemeAs(WindowParts& ui, ExportDone done) {
     const bool busy = RunningJob(ui.exports.saveButton);
-    MemeState saving = ui.history->current();
+    Meme saving = ui.history->current();
     OnSaveAsRequested(ui.exports, KeepWhenDone(ui, std::move(done)));
     if (!busy) NoteRunningSave(ui, std::move(saving));
 }

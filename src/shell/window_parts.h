@@ -7,6 +7,7 @@
 namespace qc {
 
 class GroupBox;
+class MemeDocument;
 class MemeHistory;
 
 // The window handed out by subsystem: each gets the few controls it works on.
@@ -15,7 +16,8 @@ struct WindowParts {
     CaptionControls caption;
     ExportControls exports;
     GroupBox* pictureGroup = nullptr;  // frames the picture area
-    MemeHistory* history = nullptr;    // undo and redo over all of the above
+    MemeDocument* document = nullptr;  // the meme being made, with its undo steps
+    MemeHistory* history = nullptr;    // hands each finished action to the document
 };
 
 }  // namespace qc
