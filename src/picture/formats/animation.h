@@ -68,6 +68,7 @@ class Animation {
     const AnimationPalette& palette(const AnimationFrame& frame) const {
         return m_palettes[frame.palette];
     }
+    const std::vector<AnimationPalette>& palettes() const { return m_palettes; }
     // The file's NETSCAPE2.0 repeat count: 0 for ever, -1 when it names none. The box plays
     // for ever regardless; an exported GIF keeps the file's own.
     int loopCount() const { return m_loopCount; }
