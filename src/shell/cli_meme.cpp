@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -91,6 +92,27 @@ class MemeBuilder {
         if (picture.decoded.image.isNull()) return;
         assign(picture.bytes, picture.decoded);
         setBox(QSize(picture.decoded.width(), picture.decoded.height()));
+    }
+
+    // A crop, turn or mirror of the picture: the box keeps its scale of the picture, so a box
+    // showing the picture at its own size shows the result at its own size.
+    Result<void> editPicture(const PictureEditRequest& edit) {
+        const DecodedPicture& now = m_meme.picture.picture;
+        if (now.image.isNull()) return Fail("there is no picture to change");
+        const double sx = double(m_box.width()) / now.width();
+        const double sy = double(m_box.height()) / now.height();
+        auto changed = edit.turn ? TurnPicture(now, *edit.turn)
+                                 : CropPicture(now, edit.x, edit.y, edit.width, edit.height);
+        QC_TRY(changed);
+        const bool swapped =
+            edit.turn && (*edit.turn == PictureTurn::Left90 || *edit.turn == PictureTurn::Right90);
+        const QSize box = edit.turn ? (swapped ? m_box.transposed() : m_box)
+                                    : QSize(std::max(1, int(std::lround(changed->width() * sx))),
+                                            std::max(1, int(std::lround(changed->height() * sy))));
+        // The file no longer holds what is shown; exports draw the changed frames.
+        assign(QByteArray(), std::move(*changed));
+        setBox(box);
+        return {};
     }
 
     // One step of 放大+ or 缩小-, around the box's home corner, which therefore stays put.
@@ -226,6 +248,10 @@ Result<Meme> RenderMemeOf(const RenderOptions& o, const RenderPicture* picture) 
     MemeBuilder b;
     if (o.templateIndex) b.showTemplate(*o.templateIndex);
     if (picture) b.showPicture(*picture);
+    for (const PictureEditRequest& edit : o.pictureEdits) {
+        auto edited = b.editPicture(edit);
+        if (!edited) return Fail((edit.turn ? "--rotate/--flip: " : "--crop: ") + edited.error());
+    }
     // Zoomed before any caption is placed, so captions fit the picture as it is finally shown;
     // zooming moves no caption.
     for (int i = 0; i < o.zoomSteps; ++i) b.zoom(ZoomDirection::In);

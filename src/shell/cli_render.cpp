@@ -56,6 +56,21 @@ std::optional<std::pair<int, int>> NumberPair(std::string_view text, char separa
     return std::pair(*a, *b);
 }
 
+// "A,B,C,D": exactly `count` whole numbers between commas.
+std::optional<std::vector<int>> NumberList(std::string_view text, std::size_t count) {
+    std::vector<int> numbers;
+    while (numbers.size() < count) {
+        const auto split = std::min(text.find(','), text.size());
+        const auto n = WholeNumber(text.substr(0, split));
+        if (!n) return std::nullopt;
+        numbers.push_back(*n);
+        if (split == text.size()) break;
+        text.remove_prefix(split + 1);
+    }
+    if (numbers.size() != count || text.find(',') != std::string_view::npos) return std::nullopt;
+    return numbers;
+}
+
 // "#RRGGBB", exactly six hexadecimal digits.
 std::optional<QColor> Colour(std::string_view text) {
     if (text.size() != 7 || text[0] != '#') return std::nullopt;
@@ -153,9 +168,9 @@ Result<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args) {
             continue;
         }
         static constexpr std::string_view kTaking[] = {
-            "--template", "--picture", "--caption",       "--top", "--bottom",
-            "--color",    "--size",    "--font",          "--box", "--at",
-            "--zoom",     "--outline", "--outline-width", "-o"};
+            "--template",      "--picture", "--caption", "--top",  "--bottom", "--color",
+            "--size",          "--font",    "--box",     "--at",   "--zoom",   "--outline",
+            "--outline-width", "--crop",    "--rotate",  "--flip", "-o"};
         if (std::find(std::begin(kTaking), std::end(kTaking), option) == std::end(kTaking) &&
             !IsGifOption(option))
             return Fail("unknown option '" + option + "'");
@@ -214,6 +229,27 @@ Result<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args) {
                 return Bad(option, "must be X,Y within -32627..32627");
             look().left = place->first;
             look().top = place->second;
+        } else if (option == "--rotate") {
+            const auto degrees = WholeNumber(value);
+            if (!degrees || (*degrees != 90 && *degrees != 180 && *degrees != 270))
+                return Bad(option, "must be 90, 180 or 270 (degrees clockwise)");
+            o.pictureEdits.push_back({*degrees == 90    ? PictureTurn::Right90
+                                      : *degrees == 180 ? PictureTurn::Half
+                                                        : PictureTurn::Left90});
+        } else if (option == "--flip") {
+            if (value != "h" && value != "v") return Bad(option, "must be h or v");
+            o.pictureEdits.push_back(
+                {value == "h" ? PictureTurn::FlipHorizontal : PictureTurn::FlipVertical});
+        } else if (option == "--crop") {
+            const auto numbers = NumberList(value, 4);
+            if (!numbers || (*numbers)[2] < 1 || (*numbers)[3] < 1)
+                return Bad(option, "must be X,Y,W,H in the picture's pixels, W and H at least 1");
+            PictureEditRequest crop;
+            crop.x = (*numbers)[0];
+            crop.y = (*numbers)[1];
+            crop.width = (*numbers)[2];
+            crop.height = (*numbers)[3];
+            o.pictureEdits.push_back(crop);
         } else if (option == "--zoom") {
             const auto n = WholeNumber(value);
             if (!n || std::abs(*n) > kMaxZoomSteps) return Bad(option, "must be -100..100 steps");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/result.h"
+#include "meme/picture_transform.h"
 #include "shell/cli_gif_options.h"
 
 namespace qc {
@@ -36,6 +37,13 @@ struct CaptionRequest {
     CaptionLook own;   // the options that followed a --caption; always empty for --top/--bottom
 };
 
+// A change of the picture itself: a turn or mirror, or else a cut to the rectangle `crop`
+// (in the picture's own pixels).
+struct PictureEditRequest {
+    std::optional<PictureTurn> turn;
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
 // What `quipcanvas-cli render` was asked for; unset fields leave the window as it starts.
 struct RenderOptions {
     std::optional<int> templateIndex;
@@ -44,7 +52,9 @@ struct RenderOptions {
     // caption. None: the window's caption keeps its start text.
     std::vector<CaptionRequest> captions;
     CaptionLook shared;  // options not owned by a --caption: every caption's
-    int zoomSteps = 0;   // positive zooms in, negative out
+    // In command-line order, before any zoom or caption.
+    std::vector<PictureEditRequest> pictureEdits;
+    int zoomSteps = 0;  // positive zooms in, negative out
     std::string output;
     GifRenderSettings gif;  // only with an output ending in .gif
     bool help = false;      // --help: print the usage and draw nothing

@@ -135,7 +135,9 @@ bool PictureAnimates(const std::string& path) {
 
 bool StreamsGifPicture(const RenderOptions& options) {
     const OutputFormat out = OutputOf(options);
-    return options.picturePath && (out == OutputFormat::Gif || out == OutputFormat::WebP) &&
+    // A changed picture is drawn from its changed frames, which only a whole read gives.
+    return options.picturePath && options.pictureEdits.empty() &&
+           (out == OutputFormat::Gif || out == OutputFormat::WebP) &&
            IsGifFile(*options.picturePath);
 }
 

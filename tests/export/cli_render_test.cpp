@@ -96,6 +96,11 @@ TEST(CliRender, WrongArgumentsOrUnreadablePictureWriteNothing) {
         {"unknown output kind", {"--template", "1", "-o", dir.filePath("out.tif")}, 2},
         {"picture is text", {"--picture", text, "-o", out}, 1},
         {"picture missing", {"--picture", dir.filePath("none.jpg"), "-o", out}, 1},
+        {"turn not square", {"--template", "1", "--rotate", "45", "-o", out}, 2},
+        {"flip across nothing", {"--template", "1", "--flip", "d", "-o", out}, 2},
+        {"crop without height", {"--template", "1", "--crop", "1,2,3", "-o", out}, 2},
+        {"crop with no width", {"--template", "1", "--crop", "0,0,0,5", "-o", out}, 2},
+        {"crop beside the picture", {"--template", "1", "--crop", "5000,0,10,10", "-o", out}, 1},
     };
     for (const BadCase& c : cases) {
         EXPECT_EQ(RunCli(c.arguments), c.exitCode) << c.why;

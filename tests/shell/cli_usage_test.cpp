@@ -37,7 +37,8 @@ TEST(CliUsage, EveryDocumentedRenderOptionIsAccepted) {
         {"--outline", "#000000"}, {"--top", "上"},
         {"--bottom", "下"},       {"--quality", "1"},
         {"--max-bytes", "2M"},    {"--max-side", "512"},
-        {"--fps", "12.5"}};
+        {"--fps", "12.5"},        {"--crop", "-5,0,10,1"},
+        {"--rotate", "270"},      {"--flip", "v"}};
     const CliCommand* render = FindCliCommand("render");
     ASSERT_NE(render, nullptr);
     for (const CliOption& option : render->options) {
