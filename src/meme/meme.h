@@ -42,12 +42,37 @@ struct CaptionLayer {
     bool operator==(const CaptionLayer&) const = default;
 };
 
-// One thing drawn over the picture. Later kinds (a picture on the picture) join the variant.
-using MemeLayer = std::variant<CaptionLayer>;
+// A picture laid over the meme (a sticker): its own picture with its alpha, stretched to `rect`
+// (in the box's coordinates), mirrored, then turned `angle` degrees clockwise about the rect's
+// centre, and drawn at `opacity` percent.
+struct StickerLayer {
+    QByteArray bytes;        // the file it came from, empty for a pasted bitmap
+    DecodedPicture picture;  // an animated sticker keeps its frames here
+    QImage image;            // the first frame, premultiplied, as drawn
+    QRect rect;
+    double angle = 0;
+    bool mirrored = false;  // left to right
+    bool flipped = false;   // top to bottom
+    int opacity = 100;
 
-// Where a layer lies in the box's coordinates.
+    // The part of the box the turned sticker can cover.
+    QRect bounds() const;
+
+    bool operator==(const StickerLayer& o) const {
+        // The same pictures, not merely equal pixels, as for the meme's own picture.
+        return image.cacheKey() == o.image.cacheKey() && picture.animation == o.picture.animation &&
+               rect == o.rect && angle == o.angle && mirrored == o.mirrored &&
+               flipped == o.flipped && opacity == o.opacity;
+    }
+};
+
+// One thing drawn over the picture, in stacking order.
+using MemeLayer = std::variant<CaptionLayer, StickerLayer>;
+
+// Where a layer may draw, in the box's coordinates.
 inline QRect LayerRect(const MemeLayer& layer) {
-    return std::visit([](const auto& l) { return l.rect; }, layer);
+    if (const auto* sticker = std::get_if<StickerLayer>(&layer)) return sticker->bounds();
+    return std::get<CaptionLayer>(layer).rect;
 }
 
 // A meme as a value: the picture, the box it is stretched to, and the layers over it, lowest

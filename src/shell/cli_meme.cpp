@@ -189,6 +189,35 @@ class MemeBuilder {
         if (o.left) placed.corner = QPoint(ClampPlace(*o.left), ClampPlace(*o.top));
     }
 
+    // A sticker as 添加贴图 places it, or where the request says.
+    void addSticker(const StickerRequest& request, const RenderPicture& file) {
+        StickerLayer sticker;
+        sticker.bytes = file.bytes;
+        sticker.picture = file.decoded;
+        sticker.image =
+            ImageView(file.decoded.image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QSize own = sticker.image.size();
+        sticker.angle = request.angle;
+        if (request.left) {
+            const int width = request.width.value_or(own.width());
+            const int height =
+                std::max(1, int(std::lround(double(width) * own.height() / own.width())));
+            sticker.rect = QRect(*request.left, *request.top, width, height);
+        } else {
+            const QPoint home = kPictureBoxStart.topLeft();
+            QRect shown = (boxRect() & m_area).translated(-home);
+            if (shown.isEmpty()) shown = QRect(QPoint(0, 0), m_box);
+            // Fits half of what shows; a small sticker keeps its own size rather than blurring.
+            const double scale = std::min(
+                {1.0, shown.width() / 2.0 / own.width(), shown.height() / 2.0 / own.height()});
+            const QSize size(std::max(1, int(std::lround(own.width() * scale))),
+                             std::max(1, int(std::lround(own.height() * scale))));
+            sticker.rect = QRect(QPoint(0, 0), size);
+            sticker.rect.moveCenter(shown.center());
+        }
+        m_stickers.push_back({request.captionsBefore, std::move(sticker)});
+    }
+
     Meme meme() const {
         Meme meme = m_meme;
         meme.box = m_box;
@@ -199,6 +228,13 @@ class MemeBuilder {
                                                QRect(caption.corner - home, caption.text.size()),
                                                caption.text.style()});
         meme.current = m_current;
+        // Stickers lie above the captions given before them; inserted from the last, so each
+        // index still counts captions only.
+        for (auto it = m_stickers.rbegin(); it != m_stickers.rend(); ++it) {
+            const std::size_t at = std::min(it->first, meme.layers.size());
+            meme.layers.insert(meme.layers.begin() + std::ptrdiff_t(at), it->second);
+            if (at <= meme.current) ++meme.current;
+        }
         return meme;
     }
 
@@ -239,12 +275,14 @@ class MemeBuilder {
     Meme m_meme;
     std::vector<PlacedCaption> m_captions;
     std::size_t m_current = 0;
+    std::vector<std::pair<std::size_t, StickerLayer>> m_stickers;
     CaptionFont m_font;
 };
 
 }  // namespace
 
-Result<Meme> RenderMemeOf(const RenderOptions& o, const RenderPicture* picture) {
+Result<Meme> RenderMemeOf(const RenderOptions& o, const RenderPicture* picture,
+                          const std::vector<RenderPicture>& stickers) {
     MemeBuilder b;
     if (o.templateIndex) b.showTemplate(*o.templateIndex);
     if (picture) b.showPicture(*picture);
@@ -256,6 +294,8 @@ Result<Meme> RenderMemeOf(const RenderOptions& o, const RenderPicture* picture) 
     // zooming moves no caption.
     for (int i = 0; i < o.zoomSteps; ++i) b.zoom(ZoomDirection::In);
     for (int i = 0; i > o.zoomSteps; --i) b.zoom(ZoomDirection::Out);
+    for (std::size_t i = 0; i < std::min(o.stickers.size(), stickers.size()); ++i)
+        b.addSticker(o.stickers[i], stickers[i]);
     if (o.captions.empty()) {
         b.applyLook(o.shared, false);
         return b.meme();

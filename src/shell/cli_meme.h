@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QSize>
 #include <optional>
+#include <vector>
 
 #include "base/result.h"
 #include "meme/caption_text.h"
@@ -30,7 +31,8 @@ struct RenderPicture {
 
 // The meme `render` draws: the window's meme as it starts, changed by each option the way the
 // matching control changes it, without building the window. Needs a QGuiApplication with the
-// program's fonts.
-Result<Meme> RenderMemeOf(const RenderOptions& options, const RenderPicture* picture);
+// program's fonts. `stickers` are the pictures of options.stickers, read in the same order.
+Result<Meme> RenderMemeOf(const RenderOptions& options, const RenderPicture* picture,
+                          const std::vector<RenderPicture>& stickers = {});
 
 }  // namespace qc

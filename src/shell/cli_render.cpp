@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +38,8 @@ constexpr int kMaxZoomSteps = 100;
 // Each caption is laid out and placed among the others: a bound keeps a runaway script
 // from making the render crawl.
 constexpr std::size_t kMaxCaptions = 100;
+// Each sticker is a whole decoded picture held while the meme is drawn.
+constexpr std::size_t kMaxStickers = 16;
 
 std::optional<int> WholeNumber(std::string_view text) {
     int value = 0;
@@ -69,6 +72,45 @@ std::optional<std::vector<int>> NumberList(std::string_view text, std::size_t co
     }
     if (numbers.size() != count || text.find(',') != std::string_view::npos) return std::nullopt;
     return numbers;
+}
+
+// FILE[@X,Y[,W[,ANGLE]]]; a FILE whose own name has an @ followed by anything else stays whole.
+Result<StickerRequest> ParseSticker(std::string_view value) {
+    StickerRequest sticker;
+    sticker.path = std::string(value);
+    const auto at = value.rfind('@');
+    if (at != std::string_view::npos) {
+        const std::string_view place = value.substr(at + 1);
+        const std::size_t commas = std::size_t(std::count(place.begin(), place.end(), ','));
+        std::optional<std::vector<int>> numbers;
+        std::optional<double> angle;
+        if (commas == 3) {
+            const auto last = place.rfind(',');
+            numbers = NumberList(place.substr(0, last), 3);
+            double degrees = 0;
+            const char* end = place.data() + place.size();
+            const auto [stop, error] = std::from_chars(place.data() + last + 1, end, degrees);
+            if (error == std::errc() && stop == end && std::isfinite(degrees)) angle = degrees;
+            if (!angle) numbers.reset();
+        } else if (commas == 1 || commas == 2) {
+            numbers = NumberList(place, commas + 1);
+        }
+        if (numbers) {
+            sticker.path = std::string(value.substr(0, at));
+            const std::vector<int>& n = *numbers;
+            if (std::abs(n[0]) > kMaxControlExtent || std::abs(n[1]) > kMaxControlExtent)
+                return Fail("X,Y must lie within -32627..32627");
+            sticker.left = n[0];
+            sticker.top = n[1];
+            if (n.size() > 2) {
+                if (n[2] < 1 || n[2] > kMaxControlExtent) return Fail("W must be 1..32627");
+                sticker.width = n[2];
+            }
+            if (angle) sticker.angle = std::fmod(*angle, 360.0);
+        }
+    }
+    if (sticker.path.empty()) return Fail("needs a file");
+    return sticker;
 }
 
 // "#RRGGBB", exactly six hexadecimal digits.
@@ -168,9 +210,9 @@ Result<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args) {
             continue;
         }
         static constexpr std::string_view kTaking[] = {
-            "--template",      "--picture", "--caption", "--top",  "--bottom", "--color",
-            "--size",          "--font",    "--box",     "--at",   "--zoom",   "--outline",
-            "--outline-width", "--crop",    "--rotate",  "--flip", "-o"};
+            "--template",      "--picture", "--caption", "--top",  "--bottom",  "--color",
+            "--size",          "--font",    "--box",     "--at",   "--zoom",    "--outline",
+            "--outline-width", "--crop",    "--rotate",  "--flip", "--sticker", "-o"};
         if (std::find(std::begin(kTaking), std::end(kTaking), option) == std::end(kTaking) &&
             !IsGifOption(option))
             return Fail("unknown option '" + option + "'");
@@ -229,6 +271,13 @@ Result<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args) {
                 return Bad(option, "must be X,Y within -32627..32627");
             look().left = place->first;
             look().top = place->second;
+        } else if (option == "--sticker") {
+            if (o.stickers.size() >= kMaxStickers)
+                return Bad(option, "at most " + std::to_string(kMaxStickers) + " stickers");
+            auto sticker = ParseSticker(value);
+            if (!sticker) return Bad(option, sticker.error());
+            sticker->captionsBefore = o.captions.size();
+            o.stickers.push_back(std::move(sticker.value()));
         } else if (option == "--rotate") {
             const auto degrees = WholeNumber(value);
             if (!degrees || (*degrees != 90 && *degrees != 180 && *degrees != 270))
@@ -308,7 +357,14 @@ int RunRender(int argc, char** argv) {
     SubstituteFontFaces();
     QGuiApplication::setFont(ControlsFont());
 
-    auto meme = RenderMemeOf(*options, picture ? &*picture : nullptr);
+    std::vector<RenderPicture> stickers;
+    for (const StickerRequest& sticker : options->stickers) {
+        auto read = ReadPicture(sticker.path);
+        if (!read) return Failure("--sticker: " + read.error());
+        stickers.push_back(std::move(read.value()));
+    }
+
+    auto meme = RenderMemeOf(*options, picture ? &*picture : nullptr, stickers);
     if (!meme) return Failure(meme.error());
     if (RendersAnimation(*options)) return RenderGif(*meme, *options, stream ? &*stream : nullptr);
 

@@ -44,6 +44,18 @@ struct PictureEditRequest {
     int x = 0, y = 0, width = 0, height = 0;
 };
 
+// A picture to lay over the meme: FILE[@X,Y[,W[,ANGLE]]]. Without a place it is centred on the
+// picture as shown, made small enough to fit half of it; with one, X,Y is its top-left corner in
+// the picture box, W its width (its own unless given; the height keeps its proportions) and
+// ANGLE a clockwise turn in degrees about its centre.
+struct StickerRequest {
+    std::string path;
+    std::optional<int> left, top, width;
+    double angle = 0;
+    // It lies above the captions given before it on the command line, under the later ones.
+    std::size_t captionsBefore = 0;
+};
+
 // What `quipcanvas-cli render` was asked for; unset fields leave the window as it starts.
 struct RenderOptions {
     std::optional<int> templateIndex;
@@ -52,6 +64,7 @@ struct RenderOptions {
     // caption. None: the window's caption keeps its start text.
     std::vector<CaptionRequest> captions;
     CaptionLook shared;  // options not owned by a --caption: every caption's
+    std::vector<StickerRequest> stickers;
     // In command-line order, before any zoom or caption.
     std::vector<PictureEditRequest> pictureEdits;
     int zoomSteps = 0;  // positive zooms in, negative out

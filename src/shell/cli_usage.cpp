@@ -22,7 +22,7 @@ constexpr std::array<std::string_view, 2> kDecodeExamples = {
     "quipcanvas-cli decode icon.ico icon.pam",
 };
 
-constexpr std::array<CliOption, 24> kRenderOptions = {{
+constexpr std::array<CliOption, 25> kRenderOptions = {{
     {"--template N", "Shows template N (0..37, in the order of the template list)."},
     {"--picture FILE",
      "Shows the picture in FILE at its own size, as dropping the file on the picture area "
@@ -57,6 +57,12 @@ constexpr std::array<CliOption, 24> kRenderOptions = {{
     {"--shadow", "Gives the caption a soft drop shadow."},
     {"--box WxH", "The size of the caption's box, each side 1..500 pixels."},
     {"--at X,Y", "The caption box's top-left corner in the picture area, -32627..32627."},
+    {"--sticker FILE[@X,Y[,W[,ANGLE]]]",
+     "Lays the picture in FILE over the meme, its transparency kept. Without a place it is "
+     "centred on the picture as shown and made small enough to fit half of it; X,Y puts its "
+     "top-left corner in the picture box, W gives its width (the height keeps its proportions) "
+     "and ANGLE turns it clockwise about its centre, in degrees. It lies above the captions "
+     "given before it and under the later ones. 16 stickers at most."},
     {"--crop X,Y,W,H",
      "Cuts the picture to the W x H rectangle at X,Y, in the picture's own pixels (every frame "
      "of an animation); what reaches past its edges is left out. The box keeps its scale of "
@@ -86,7 +92,7 @@ constexpr std::array<CliOption, 24> kRenderOptions = {{
     {"--help, -h", "Prints this usage and exits."},
 }};
 
-constexpr std::array<std::string_view, 9> kRenderExamples = {
+constexpr std::array<std::string_view, 10> kRenderExamples = {
     "quipcanvas-cli render --template 27 --caption 测试 -o out.png",
     "quipcanvas-cli render --picture photo.jpg --caption 你好 --color '#ff0000' -o meme.jpg",
     "quipcanvas-cli render --template 0 --zoom -3 --caption '' -o small.bmp",
@@ -94,6 +100,7 @@ constexpr std::array<std::string_view, 9> kRenderExamples = {
     "--shadow -o outlined.png",
     "quipcanvas-cli render --template 3 --top 上面 --bottom 下面 -o classic.png",
     "quipcanvas-cli render --picture cat.gif --caption 测试 -o captioned.gif",
+    "quipcanvas-cli render --template 0 --sticker dog.png@150,150,80,-15 -o dog.png",
     "quipcanvas-cli render --picture photo.jpg --crop 0,0,800,600 --rotate 90 --top 好 -o "
     "turned.png",
     "quipcanvas-cli render --picture cat.gif --caption 测试 --max-bytes 1000000 -o wechat.gif",
@@ -115,7 +122,8 @@ constexpr std::array<CliCommand, 3> kCommands = {{
      "[--template N | --picture FILE] [--caption TEXT | --top TEXT | --bottom TEXT]... "
      "[--color '#RRGGBB'] [--size POINTS] [--bold|--no-bold] [--font FACE] "
      "[--outline '#RRGGBB'] [--outline-width N] [--shadow] [--box WxH] [--at X,Y] "
-     "[--crop X,Y,W,H] [--rotate DEGREES] [--flip h|v]... [--zoom N] "
+     "[--sticker FILE[@X,Y[,W[,ANGLE]]]]... [--crop X,Y,W,H] [--rotate DEGREES] "
+     "[--flip h|v]... [--zoom N] "
      "[--quality N] [--max-bytes N] [--max-side N] [--fps N] -o OUT",
      "Draws a template or picture file with its captions as the window shows them, to OUT "
      "(.jpg, .png, .bmp, .gif or .webp; an animated picture gives an animated GIF or WebP). "

@@ -25,20 +25,33 @@ std::vector<std::string> Names(std::string_view spelling) {
 // What the usage tells a user must be what the parser takes: every documented render option,
 // given a value of the documented form, is accepted.
 TEST(CliUsage, EveryDocumentedRenderOptionIsAccepted) {
-    const std::map<std::string, std::string> samples = {
-        {"--template", "37"},     {"--picture", "a.png"},
-        {"--caption", "字"},      {"--color", "#ff0000"},
-        {"--size", "95"},         {"--font", "宋体"},
-        {"--box", "500x1"},       {"--at", "-32627,32627"},
-        {"--zoom", "-100"},       {"-o", "out.png"},
-        {"--bold", ""},           {"--no-bold", ""},
-        {"--help", ""},           {"-h", ""},
-        {"--shadow", ""},         {"--outline-width", "12"},
-        {"--outline", "#000000"}, {"--top", "上"},
-        {"--bottom", "下"},       {"--quality", "1"},
-        {"--max-bytes", "2M"},    {"--max-side", "512"},
-        {"--fps", "12.5"},        {"--crop", "-5,0,10,1"},
-        {"--rotate", "270"},      {"--flip", "v"}};
+    const std::map<std::string, std::string> samples = {{"--template", "37"},
+                                                        {"--picture", "a.png"},
+                                                        {"--caption", "字"},
+                                                        {"--color", "#ff0000"},
+                                                        {"--size", "95"},
+                                                        {"--font", "宋体"},
+                                                        {"--box", "500x1"},
+                                                        {"--at", "-32627,32627"},
+                                                        {"--zoom", "-100"},
+                                                        {"-o", "out.png"},
+                                                        {"--bold", ""},
+                                                        {"--no-bold", ""},
+                                                        {"--help", ""},
+                                                        {"-h", ""},
+                                                        {"--shadow", ""},
+                                                        {"--outline-width", "12"},
+                                                        {"--outline", "#000000"},
+                                                        {"--top", "上"},
+                                                        {"--bottom", "下"},
+                                                        {"--quality", "1"},
+                                                        {"--max-bytes", "2M"},
+                                                        {"--max-side", "512"},
+                                                        {"--fps", "12.5"},
+                                                        {"--crop", "-5,0,10,1"},
+                                                        {"--rotate", "270"},
+                                                        {"--flip", "v"},
+                                                        {"--sticker", "a.png@1,2,30,-12.5"}};
     const CliCommand* render = FindCliCommand("render");
     ASSERT_NE(render, nullptr);
     for (const CliOption& option : render->options) {
