@@ -6,6 +6,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "video/video_errors.h"
+
 namespace qc {
 
 FrameConverter::~FrameConverter() {
@@ -16,7 +18,7 @@ Result<Bitmap> FrameConverter::convert(const AVFrame& frame, int width, int heig
     const auto format = AVPixelFormat(frame.format);
     const AVPixFmtDescriptor* description = av_pix_fmt_desc_get(format);
     if (!description || frame.width <= 0 || frame.height <= 0)
-        return Fail("the decoder gave a frame without pixels");
+        return Fail(VideoError::ClipDamaged, "the decoder gave a frame without pixels");
     // Bicubic is what the ffmpeg command converts with, so frames match its own decoding; it
     // only matters for chroma and for a frame that changed size.
     SwsContext* context =
@@ -24,7 +26,8 @@ Result<Bitmap> FrameConverter::convert(const AVFrame& frame, int width, int heig
                              AV_PIX_FMT_RGB32, SWS_BICUBIC, nullptr, nullptr, nullptr);
     // The old context is freed when a new one is made, even when making it fails.
     m_context = context;
-    if (!context) return Fail("the clip's pixel format cannot be converted");
+    if (!context)
+        return Fail(VideoError::UnsupportedCoding, "the clip's pixel format cannot be converted");
     // The frame's own colour matrix and range, as tagged (BT.601 limited range when untagged);
     // set for every frame, as a few frames of a stream may be tagged differently.
     int* inverse = nullptr;
@@ -43,7 +46,7 @@ Result<Bitmap> FrameConverter::convert(const AVFrame& frame, int width, int heig
     const int targetStride[4] = {width * 4, 0, 0, 0};
     if (sws_scale(context, frame.data, frame.linesize, 0, frame.height, target, targetStride) !=
         height)
-        return Fail("the clip's frame cannot be converted");
+        return Fail(VideoError::ClipDamaged, "the clip's frame cannot be converted");
     bitmap->setHasAlpha((description->flags & AV_PIX_FMT_FLAG_ALPHA) != 0);
     return bitmap;
 }

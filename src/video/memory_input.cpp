@@ -10,6 +10,8 @@ extern "C" {
 #include <cstdio>
 #include <cstring>
 
+#include "video/video_errors.h"
+
 namespace qc {
 namespace {
 
@@ -19,7 +21,7 @@ constexpr int kBufferBytes = 32 * 1024;
 }  // namespace
 
 Result<std::unique_ptr<MemoryInput>> MemoryInput::Create(ClipBytes bytes) {
-    if (!bytes) return Fail("no clip bytes");
+    if (!bytes) return Fail(VideoError::NotAClip, "no clip bytes");
     std::unique_ptr<MemoryInput> input(new MemoryInput(std::move(bytes)));
     auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferBytes));
     if (!buffer) return Fail(ErrorKind::OutOfMemory, "out of memory for the clip's reader");
