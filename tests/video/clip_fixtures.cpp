@@ -51,6 +51,10 @@ const std::vector<ClipRecipe>& CodingRecipes() {
             // A width whose rows are no multiple of any vector size, for writes past the row.
             {"mp4_h264_narrow", "mp4", "94x54", h264, "h264", "libx264"},
             {"mov_h264", "mov", "160x120", h264, "h264", "libx264"},
+            // A sound stream beside the video is passed over.
+            {"mp4_h264_with_sound", "mp4", "160x120",
+             "-f lavfi -i sine=frequency=440:sample_rate=8000 -frames:v 10 -c:a aac " + h264,
+             "h264", "libx264"},
             // Frames a tenth of a second apart, then a quarter: times come from the clip.
             {"mkv_h264_uneven", "mkv", "160x120",
              h264 + " -vf setpts='if(lt(N\\,4)\\,N*0.1\\,0.4+(N-4)*0.25)/TB' -vsync vfr", "h264",
