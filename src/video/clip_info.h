@@ -9,9 +9,10 @@ namespace qc {
 
 // What opening a clip tells about it, before any frame is decoded.
 struct ClipInfo {
-    // The coded frame size, as frames come out. Pixels are taken as square: a clip with a
-    // sample aspect ratio other than 1:1 shows narrower or wider than its player would, which
-    // the phone and screen clips people drop never have.
+    // The frame size as frames come out: the coded size, turned as the clip asks (see
+    // rotationDegrees). Pixels are taken as square: a clip with a sample aspect ratio other
+    // than 1:1 shows narrower or wider than its player would, which the phone and screen clips
+    // people drop never have.
     int width = 0;
     int height = 0;
     // Frames the container says the clip holds; 0 when it does not say (Matroska and WebM
@@ -26,7 +27,7 @@ struct ClipInfo {
     // FFmpeg's demuxer: "mov,mp4,m4a,3gp,3g2,mj2", "matroska,webm" or "apng".
     std::string containerName;
     // Degrees clockwise the clip asks to be turned when shown (a phone held upright records
-    // 90). Frames come out as coded, not turned: turning is left to the player for now.
+    // 90); frames come out turned, upright as players show them. Mirroring is not applied.
     int rotationDegrees = 0;
     // Whether frames may have alpha below 255 (animated PNG; VP8/VP9 alpha is not decoded).
     bool hasAlpha = false;

@@ -14,6 +14,7 @@ extern "C" {
 #include "video/clip_source.h"
 #include "video/ffmpeg_setup.h"
 #include "video/frame_converter.h"
+#include "video/frame_turning.h"
 #include "video/video_errors.h"
 
 namespace qc {
@@ -57,6 +58,9 @@ struct ClipReader::Decoding {
     std::int64_t heldMs = 0;
     FrameConverter converter;
 
+    // The size the decoder gives, before turning.
+    int codedWidth = 0;
+    int codedHeight = 0;
     AVRational timeBase{1, 1000};
     // The stream time that is 0 ms: the stream's start, or its first frame's time.
     std::int64_t originTime = AV_NOPTS_VALUE;
@@ -106,6 +110,8 @@ Result<void> ClipReader::Decoding::openDecoder() {
     decoder->thread_count = options.decoderThreads;
     if (avcodec_open2(decoder, codec, nullptr) < 0)
         return Fail(VideoError::ClipDamaged, WithLibraryMessage("the clip's decoder cannot start"));
+    codedWidth = stream->codecpar->width;
+    codedHeight = stream->codecpar->height;
     timeBase = stream->time_base;
     if (timeBase.num <= 0 || timeBase.den <= 0) timeBase = AVRational{1, 1000};
     if (stream->start_time != AV_NOPTS_VALUE) originTime = stream->start_time;
@@ -294,7 +300,8 @@ Result<std::optional<ClipFrame>> ClipReader::next() {
     if (durationMs <= 0 || durationMs > kLongestFrameMs) durationMs = m->defaultFrameMs;
     durationMs = std::min(durationMs, kMaxClipMs - m->heldMs);
 
-    auto image = m->converter.convert(*m->held, m->info.width, m->info.height);
+    auto image = m->converter.convert(*m->held, m->codedWidth, m->codedHeight);
+    if (image) image = TurnClockwise(*image, m->info.rotationDegrees);
     if (!image) {
         m->failure = image.failure();
         return image.failure();

@@ -10,6 +10,7 @@ extern "C" {
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/bitmap.h"
@@ -222,6 +223,7 @@ ClipInfo ClipSource::describe() {
     info.codingName = avcodec_get_name(header->codec_id);
     info.containerName = m_format->iformat->name;
     info.rotationDegrees = RotationOf(video);
+    if (info.rotationDegrees % 180 != 0) std::swap(info.width, info.height);
     const AVPixFmtDescriptor* pixels = av_pix_fmt_desc_get(AVPixelFormat(header->format));
     info.hasAlpha = pixels && (pixels->flags & AV_PIX_FMT_FLAG_ALPHA);
     return info;

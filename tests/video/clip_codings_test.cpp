@@ -57,7 +57,11 @@ TEST_P(ClipCodings, MatchFfprobeAndFfmpeg) {
     auto reader = ClipReader::Open(ReadClip(clip.path));
     ASSERT_TRUE(reader.ok()) << reader.error();
     const ClipInfo& info = reader->info();
-    EXPECT_EQ(std::to_string(info.width) + "x" + std::to_string(info.height), recipe.size);
+    const bool sideways = recipe.turn % 180 != 0;
+    EXPECT_EQ(std::to_string(sideways ? info.height : info.width) + "x" +
+                  std::to_string(sideways ? info.width : info.height),
+              recipe.size);
+    EXPECT_EQ(info.rotationDegrees, recipe.turn);
     EXPECT_EQ(info.codingName, recipe.coding);
     EXPECT_EQ(info.hasAlpha, recipe.coding == "apng");
     EXPECT_FALSE(info.longerThanLimit);

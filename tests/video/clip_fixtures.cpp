@@ -1,7 +1,9 @@
 #include "clip_fixtures.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -35,6 +37,25 @@ std::string Run(const std::string& command) {
     return output;
 }
 
+// Writes a rotation into the MP4's track header matrix, as phones do (this ffmpeg has no option
+// for it). The matrix follows 40 bytes of a version-0 header: a b u / c d v / x y w, 16.16.
+bool TurnTrack(const std::string& path, int degrees) {
+    std::vector<std::uint8_t> file = ReadFile(path);
+    const std::string type = "tkhd";
+    const auto at = std::search(file.begin(), file.end(), type.begin(), type.end());
+    if (at == file.end() || at + 4 + 40 + 36 > file.end() || at[4] != 0) return false;
+    const std::int32_t one = 0x10000;
+    const std::int32_t a = degrees == 180 ? -one : 0, b = degrees == 90 ? one : -one;
+    const std::int32_t matrix[9] = {
+        a, degrees == 180 ? 0 : b, 0, degrees == 180 ? 0 : -b, a, 0, 0, 0, 0x40000000};
+    auto* write = &*at + 4 + 40;
+    for (std::int32_t value : matrix)
+        for (int shift = 24; shift >= 0; shift -= 8) *write++ = std::uint8_t(value >> shift);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+    return true;
+}
+
 }  // namespace
 
 bool HasEncoder(const std::string& name) {
@@ -51,6 +72,8 @@ const std::vector<ClipRecipe>& CodingRecipes() {
             // A width whose rows are no multiple of any vector size, for writes past the row.
             {"mp4_h264_narrow", "mp4", "94x54", h264, "h264", "libx264"},
             {"mov_h264", "mov", "160x120", h264, "h264", "libx264"},
+            // A phone clip recorded upright: shown turned a quarter clockwise.
+            {"mp4_h264_turned", "mp4", "160x120", h264, "h264", "libx264", 90},
             // A sound stream beside the video is passed over.
             {"mp4_h264_with_sound", "mp4", "160x120",
              "-f lavfi -i sine=frequency=440:sample_rate=8000 -frames:v 10 -c:a aac " + h264,
@@ -102,6 +125,8 @@ const MadeClip& MakeClip(const ClipRecipe& recipe) {
                                     std::string(recipe.coding == "apng" ? "testsrc" : "testsrc2") +
                                     "=size=" + recipe.size + ":rate=10 -t 1 ";
         clip = MakeClipWith(recipe.name + "." + recipe.extension, pattern + options);
+        if (clip.skip.empty() && recipe.turn != 0 && !TurnTrack(clip.path, recipe.turn))
+            clip.skip = "no version-0 track header to turn in " + recipe.name;
     }
     return made.emplace(recipe.name, clip).first->second;
 }

@@ -20,6 +20,8 @@ struct ClipRecipe {
     std::string options;  // after the test pattern input
     std::string coding;   // what ClipInfo::codingName should say
     std::string needsEncoder;
+    // Degrees clockwise the MP4's track header asks the frames to be turned when shown.
+    int turn = 0;
     friend void PrintTo(const ClipRecipe& recipe, std::ostream* out) { *out << recipe.name; }
 };
 
