@@ -116,8 +116,8 @@ Result<void> ClipReader::Decoding::openDecoder() {
     if (timeBase.num <= 0 || timeBase.den <= 0) timeBase = AVRational{1, 1000};
     if (stream->start_time != AV_NOPTS_VALUE) originTime = stream->start_time;
     if (info.framesPerSecond > 0)
-        defaultFrameMs = std::clamp<std::int64_t>(std::llround(1000.0 / info.framesPerSecond), 1,
-                                                  kLongestFrameMs);
+        defaultFrameMs =
+            std::llround(std::clamp(1000.0 / info.framesPerSecond, 1.0, double(kLongestFrameMs)));
     return {};
 }
 
@@ -183,7 +183,10 @@ std::int64_t ClipReader::Decoding::lastDurationOf(const AVFrame& frame) const {
 
 Result<void> ClipReader::Decoding::seekSource(std::int64_t timeMs) {
     const std::int64_t origin = originTime == AV_NOPTS_VALUE ? 0 : originTime;
-    const std::int64_t target = origin + av_rescale_q(timeMs, kMilliseconds, timeBase);
+    std::int64_t target = origin;
+    // A damaged start time near the limits of the type seeks to the start instead of wrapping.
+    if (__builtin_add_overflow(origin, av_rescale_q(timeMs, kMilliseconds, timeBase), &target))
+        target = origin;
     source->startWork();
     // The APNG demuxer keeps state from frame to frame and cannot seek; where the container
     // cannot, the clip is opened afresh from its bytes, which are still in memory.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <zlib.h>
 
+#include <cstdio>
 #include <optional>
 #include <random>
 #include <string>
@@ -8,6 +10,7 @@
 
 #include "clip_fixtures.h"
 #include "video/clip_reader.h"
+#include "video/ffmpeg_setup.h"
 #include "video/video_errors.h"
 
 namespace qc::test {
@@ -72,7 +75,10 @@ TEST_P(DamagedClips, RefusedOrReadCleanly) {
 
 INSTANTIATE_TEST_SUITE_P(Video, DamagedClips,
                          ::testing::Values("mp4_h264", "mkv_h264_uneven", "mp4_h265", "webm_vp8",
-                                           "webm_vp9", "mkv_av1", "apng"));
+                                           "webm_vp9", "mkv_av1", "apng"),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return info.param;
+                         });
 
 void PutBigEndian16(Bytes& bytes, std::size_t at, std::uint16_t value) {
     bytes[at] = std::uint8_t(value >> 8);
@@ -194,6 +200,28 @@ TEST(ClipLimits, SideAndLength) {
     }
     EXPECT_EQ(frames, 120);
     EXPECT_EQ(end, kMaxClipMs);
+}
+
+// FFmpeg complains about damaged clips; none of it reaches the terminal, and the last
+// complaint is kept for the log.
+TEST(BadClips, FfmpegPrintsNothing) {
+    const MadeClip& clip = MakeClip("mp4_h264");
+    if (!clip.skip.empty()) GTEST_SKIP() << clip.skip;
+    const Bytes file = *ReadClip(clip.path);
+    std::FILE* captured = std::tmpfile();
+    ASSERT_NE(captured, nullptr);
+    std::fflush(stderr);
+    const int saved = dup(2);
+    dup2(fileno(captured), 2);
+    ExpectCleanOutcome(Bytes(file.begin(), file.begin() + std::ptrdiff_t(file.size() / 2)), "cut");
+    ExpectCleanOutcome(RandomBytes(5000, 4), "random");
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    std::fseek(captured, 0, SEEK_END);
+    EXPECT_EQ(std::ftell(captured), 0L) << "something was printed to stderr";
+    std::fclose(captured);
+    EXPECT_FALSE(LastFfmpegMessage().empty());
 }
 
 }  // namespace
