@@ -11,6 +11,10 @@ for b in "$build"/bench/bench_*; do
 done
 echo "== quipcanvas-cli render, whole process"
 bash "$here/cli_render.sh" "$build"
+echo "== a video clip to its first frame, against ffmpeg"
+bash "$here/clip_first_frame.sh" "$build"
+echo "== memory of a 60 s 1080p clip played through"
+bash "$here/clip_memory.sh" "$build"
 echo "== start-up"
 bash "$here/startup.sh" "$build"
 echo "== start-up with 1000 user templates"

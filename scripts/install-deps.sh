@@ -3,7 +3,7 @@
 # already there. Quiet when everything is present.
 #   install-deps.sh          what builds and tests need
 #   install-deps.sh --bench  that, and the reference encoders bench/gif_size.sh compares with
-#                            (ffmpeg; npm, which fetches gifski into the benchmark's own folder)
+#                            (npm, which fetches gifski into the benchmark's own folder)
 set -euo pipefail
 
 packages=(
@@ -17,12 +17,12 @@ packages=(
     imagemagick netpbm webp libheif-examples libimage-exiftool-perl gifsicle time
     libimagequant-dev libgif-dev
     libicu-dev
+    libavformat-dev libavcodec-dev libavutil-dev libswscale-dev ffmpeg
     clang libclang-rt-14-dev
     dpkg-dev appstream desktop-file-utils groff-base lintian
 )
 
 if [ "${1:-}" = "--bench" ]; then
-    packages+=(ffmpeg)
     # Node's own packages carry npm and conflict with Debian's.
     command -v npm >/dev/null || packages+=(npm)
 fi

@@ -23,7 +23,7 @@ target_link_libraries(quipcanvas_cli_render
 
 add_executable(quipcanvas-cli cli_main.cpp)
 target_link_libraries(quipcanvas-cli PRIVATE quipcanvas_cli_render quipcanvas_base
-    quipcanvas_formats quipcanvas_export)
+    quipcanvas_formats quipcanvas_video quipcanvas_export)
 install(TARGETS quipcanvas-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # Writes the man page from the same texts (see packaging/).

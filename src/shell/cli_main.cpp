@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "picture/formats/picture_kind.h"
 #include "shell/cli_render.h"
 #include "shell/cli_usage.h"
+#include "video/clip_reader.h"
+#include "video/video_errors.h"
 
 namespace qc {
 namespace {
@@ -46,11 +49,38 @@ int Failure(const std::string& file, const std::string& reason) {
     return kExitFailed;
 }
 
+// A clip's lines are a picture's: its coding for the kind, its size, then its frames and one
+// pass's length as for an animation. The first frame is decoded, as a picture's pixels are.
+int RunClipInfo(const std::string& file, std::vector<std::uint8_t> bytes) {
+    ClipOpenOptions options;
+    options.takeFirstMinute = true;
+    auto reader = ClipReader::Open(
+        std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes)), options);
+    if (!reader) {
+        if (reader.errorKind() == VideoError::NotAClip)
+            return Failure(file, "not a picture of a known kind");
+        return Failure(file, reader.error());
+    }
+    auto first = reader->next();
+    if (!first) return Failure(file, first.error());
+    const ClipInfo& info = reader->info();
+    std::int64_t frames = info.framesInContainer;
+    if (frames <= 0) {
+        auto counted = reader->countFrames();
+        if (!counted) return Failure(file, counted.error());
+        frames = *counted;
+    }
+    std::printf("%s %d %d\nframes %lld\nduration %lld ms\n", info.codingName.c_str(), info.width,
+                info.height, static_cast<long long>(frames),
+                static_cast<long long>(info.durationMs));
+    return kExitOk;
+}
+
 int RunInfo(const std::string& file) {
     auto bytes = ReadWholeFile(file);
     if (!bytes) return Failure(file, bytes.error());
     const PictureKind kind = DetectPictureKind(bytes.value());
-    if (kind == PictureKind::None) return Failure(file, "not a picture of a known kind");
+    if (kind == PictureKind::None) return RunClipInfo(file, std::move(bytes.value()));
     auto bitmap = RenderForMeasuring(bytes.value());
     if (!bitmap) return Failure(file, bitmap.error());
     std::printf("%s %d %d\n", PictureKindName(kind), bitmap->width(), bitmap->height());

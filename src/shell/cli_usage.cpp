@@ -13,8 +13,9 @@ constexpr std::array<CliOption, 1> kHelpOnly = {{
     {"--help, -h", "Prints this usage and exits."},
 }};
 
-constexpr std::array<std::string_view, 1> kInfoExamples = {
+constexpr std::array<std::string_view, 2> kInfoExamples = {
     "quipcanvas-cli info photo.jpg",
+    "quipcanvas-cli info clip.mp4",
 };
 
 constexpr std::array<std::string_view, 2> kDecodeExamples = {
@@ -112,7 +113,9 @@ constexpr std::array<CliCommand, 3> kCommands = {{
     {"info", "FILE",
      "Prints the picture's kind (jpeg png bmp gif icon cursor pcx webp avif heic), width and "
      "height: KIND WIDTH HEIGHT; an animated GIF or WebP adds two lines, frames N and "
-     "duration MS ms (one pass, each frame as long as the window shows it)",
+     "duration MS ms (one pass, each frame as long as the window shows it). A video clip (MP4, "
+     "MOV, WebM, Matroska) gives its coding as KIND (h264 hevc vp8 vp9 av1) and the same two "
+     "lines, the duration as the clip states it (0 when it does not)",
      kHelpOnly, kInfoExamples},
     {"decode", "FILE OUT",
      "Writes the picture at its own size to OUT: PNG when OUT ends in .png, PAM (RGB_ALPHA, "

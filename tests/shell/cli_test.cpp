@@ -444,3 +444,28 @@ TEST_F(CliTest, InfoTellsAnimationLengthAndWebpKeepsIt) {
 
 }  // namespace
 }  // namespace qc
+
+namespace qc {
+namespace {
+
+// Video clips, which the picture readers do not know: info names the coding and says how many
+// frames and how long, from the container (MP4) or by counting (WebM, which does not say).
+TEST_F(CliTest, InfoTellsClipLength) {
+    if (std::system("command -v ffmpeg >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "ffmpeg is not installed (see scripts/install-deps.sh)";
+    const std::string dir = m_dir.string();
+    ASSERT_EQ(std::system(("(cd '" + dir +
+                           "' && ffmpeg -nostdin -v error -f lavfi -i testsrc2=size=64x48:rate=10 "
+                           "-t 1.5 -c:v libx264 -pix_fmt yuv420p clip.mp4 && "
+                           "ffmpeg -nostdin -v error -i clip.mp4 -c:v libvpx-vp9 -deadline "
+                           "realtime clip.webm) >/dev/null 2>&1")
+                              .c_str()),
+              0);
+    EXPECT_EQ(run({"info", (m_dir / "clip.mp4").string()}).out,
+              "h264 64 48\nframes 15\nduration 1500 ms\n");
+    EXPECT_EQ(run({"info", (m_dir / "clip.webm").string()}).out,
+              "vp9 64 48\nframes 15\nduration 1500 ms\n");
+}
+
+}  // namespace
+}  // namespace qc
