@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
+#include <QPointF>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -66,12 +67,37 @@ struct StickerLayer {
     }
 };
 
+// A face put into a template's face slot: the picture scaled to cover the slot's ellipse (then
+// `zoom` times that, moved by `offset` within it), cut to the ellipse with a soft edge and, for
+// the panda heads, made stark black and white about `threshold` (0..255).
+struct FaceLayer {
+    QImage image;    // premultiplied, as drawn
+    QPointF centre;  // the ellipse, in the box's coordinates
+    double radiusX = 0;
+    double radiusY = 0;
+    double angle = 0;  // degrees clockwise
+    QPointF offset;
+    double zoom = 1;
+    bool blackAndWhite = false;
+    int threshold = 128;
+
+    QRect bounds() const;
+
+    bool operator==(const FaceLayer& o) const {
+        return image.cacheKey() == o.image.cacheKey() && centre == o.centre &&
+               radiusX == o.radiusX && radiusY == o.radiusY && angle == o.angle &&
+               offset == o.offset && zoom == o.zoom && blackAndWhite == o.blackAndWhite &&
+               threshold == o.threshold;
+    }
+};
+
 // One thing drawn over the picture, in stacking order.
-using MemeLayer = std::variant<CaptionLayer, StickerLayer>;
+using MemeLayer = std::variant<CaptionLayer, StickerLayer, FaceLayer>;
 
 // Where a layer may draw, in the box's coordinates.
 inline QRect LayerRect(const MemeLayer& layer) {
     if (const auto* sticker = std::get_if<StickerLayer>(&layer)) return sticker->bounds();
+    if (const auto* face = std::get_if<FaceLayer>(&layer)) return face->bounds();
     return std::get<CaptionLayer>(layer).rect;
 }
 

@@ -1,8 +1,10 @@
 #include "meme/render_meme.h"
 
 #include <QPainter>
+#include <QRadialGradient>
 #include <QTransform>
 #include <algorithm>
+#include <cmath>
 
 #include "base/qimage_view.h"
 #include "meme/caption_text.h"
@@ -39,6 +41,71 @@ void PaintSticker(QPainter& painter, const StickerLayer& sticker) {
     painter.restore();
 }
 
+QTransform FaceTransform(const FaceLayer& face) {
+    QTransform t;
+    t.translate(face.centre.x(), face.centre.y());
+    t.rotate(face.angle);
+    return t;
+}
+
+// Grey, then a steep ramp about the threshold: the photocopied look of the panda-head faces,
+// with a few levels of ramp so edges stay smooth.
+void MakeStark(QImage& image, int threshold) {
+    constexpr int kRamp = 24;
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int a = qAlpha(row[x]);
+            if (a == 0) continue;
+            // Premultiplied in, premultiplied out: the grey of the colour itself.
+            const int grey = (qRed(row[x]) * 299 + qGreen(row[x]) * 587 + qBlue(row[x]) * 114) *
+                             255 / (1000 * a);
+            const int level = std::clamp((grey - threshold) * 255 / kRamp + 128, 0, 255);
+            const int v = level * a / 255;
+            row[x] = qRgba(v, v, v, a);
+        }
+    }
+}
+
+// The face as the slot shows it, in the slot's own frame: centred on the ellipse's centre.
+QImage FaceInSlot(const FaceLayer& face) {
+    const int w = int(std::ceil(face.radiusX * 2)), h = int(std::ceil(face.radiusY * 2));
+    if (w <= 0 || h <= 0 || face.image.isNull()) return {};
+    QImage slot(w, h, QImage::Format_ARGB32_Premultiplied);
+    slot.fill(Qt::transparent);
+    QPainter p(&slot);
+    p.setRenderHints(QPainter::SmoothPixmapTransform | QPainter::Antialiasing);
+    const QSizeF own(face.image.size());
+    const double cover = std::max(face.radiusX * 2 / own.width(), face.radiusY * 2 / own.height()) *
+                         std::max(face.zoom, 0.01);
+    const QSizeF size = own * cover;
+    const QPointF centre = QPointF(w / 2.0, h / 2.0) + face.offset;
+    p.drawImage(QRectF(centre - QPointF(size.width() / 2, size.height() / 2), size), face.image);
+    p.end();
+    if (face.blackAndWhite) MakeStark(slot, std::clamp(face.threshold, 0, 255));
+    // A soft edge: whole inside, fading over the outer tenth of the ellipse.
+    QRadialGradient fade(QPointF(w / 2.0, w / 2.0), w / 2.0);
+    fade.setColorAt(0.0, Qt::black);
+    fade.setColorAt(0.9, Qt::black);
+    fade.setColorAt(1.0, Qt::transparent);
+    QPainter mask(&slot);
+    mask.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    mask.scale(1.0, double(h) / w);
+    mask.fillRect(QRectF(0, 0, w, w), fade);
+    return slot;
+}
+
+void PaintFace(QPainter& painter, const FaceLayer& face) {
+    const QImage slot = FaceInSlot(face);
+    if (slot.isNull()) return;
+    painter.save();
+    painter.setTransform(FaceTransform(face), true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(-face.radiusX, -face.radiusY, face.radiusX * 2, face.radiusY * 2),
+                      slot);
+    painter.restore();
+}
+
 }  // namespace
 
 bool KeepsStretchedCopy(QSize box) {
@@ -71,6 +138,14 @@ void PaintBoxPicture(QPainter& painter, const QImage& picture, const QImage& str
     painter.restore();
 }
 
+QRect FaceLayer::bounds() const {
+    if (radiusX <= 0 || radiusY <= 0) return {};
+    return FaceTransform(*this)
+        .mapRect(QRectF(-radiusX, -radiusY, radiusX * 2, radiusY * 2))
+        .toAlignedRect()
+        .adjusted(-1, -1, 1, 1);
+}
+
 QRect StickerLayer::bounds() const {
     if (rect.isEmpty()) return {};
     const QRectF centred(-rect.width() / 2.0, -rect.height() / 2.0, rect.width(), rect.height());
@@ -88,7 +163,8 @@ void PaintMemeLayers(QPainter& painter, const Meme& meme) {
                     CaptionText(caption.text, caption.style, caption.rect.size()).paint(painter);
                     painter.restore();
                 },
-                [&](const StickerLayer& sticker) { PaintSticker(painter, sticker); }},
+                [&](const StickerLayer& sticker) { PaintSticker(painter, sticker); },
+                [&](const FaceLayer& face) { PaintFace(painter, face); }},
             layer);
     }
 }

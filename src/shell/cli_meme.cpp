@@ -14,6 +14,7 @@
 #include "meme/zoom_rule.h"
 #include "picture/formats/picture_decoder.h"
 #include "picture/template_catalog.h"
+#include "picture/template_face_slots.h"
 #include "shell/cli_edge_caption.h"
 #include "shell/window_start.h"
 
@@ -189,6 +190,23 @@ class MemeBuilder {
         if (o.left) placed.corner = QPoint(ClampPlace(*o.left), ClampPlace(*o.top));
     }
 
+    // 放入脸部: the face covers the template's slot, scaled with the box.
+    void addFace(const FaceSlot& slot, const RenderPicture& file) {
+        const DecodedPicture& shown = m_meme.picture.picture;
+        if (shown.image.isNull()) return;
+        const double sx = double(m_box.width()) / shown.width();
+        const double sy = double(m_box.height()) / shown.height();
+        FaceLayer face;
+        face.image =
+            ImageView(file.decoded.image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        face.centre = QPointF(slot.centreX * sx, slot.centreY * sy);
+        face.radiusX = slot.radiusX * sx;
+        face.radiusY = slot.radiusY * sy;
+        face.angle = slot.angle;
+        face.blackAndWhite = slot.blackAndWhite;
+        m_faces.push_back(std::move(face));
+    }
+
     // A sticker as 添加贴图 places it, or where the request says.
     void addSticker(const StickerRequest& request, const RenderPicture& file) {
         StickerLayer sticker;
@@ -235,6 +253,9 @@ class MemeBuilder {
             meme.layers.insert(meme.layers.begin() + std::ptrdiff_t(at), it->second);
             if (at <= meme.current) ++meme.current;
         }
+        // Faces lie on the picture itself, under every caption and sticker.
+        meme.layers.insert(meme.layers.begin(), m_faces.begin(), m_faces.end());
+        meme.current += m_faces.size();
         return meme;
     }
 
@@ -276,13 +297,15 @@ class MemeBuilder {
     std::vector<PlacedCaption> m_captions;
     std::size_t m_current = 0;
     std::vector<std::pair<std::size_t, StickerLayer>> m_stickers;
+    std::vector<FaceLayer> m_faces;
     CaptionFont m_font;
 };
 
 }  // namespace
 
 Result<Meme> RenderMemeOf(const RenderOptions& o, const RenderPicture* picture,
-                          const std::vector<RenderPicture>& stickers) {
+                          const std::vector<RenderPicture>& stickers,
+                          const std::vector<RenderPicture>& faces) {
     MemeBuilder b;
     if (o.templateIndex) b.showTemplate(*o.templateIndex);
     if (picture) b.showPicture(*picture);
@@ -296,6 +319,11 @@ Result<Meme> RenderMemeOf(const RenderOptions& o, const RenderPicture* picture,
     for (int i = 0; i > o.zoomSteps; --i) b.zoom(ZoomDirection::Out);
     for (std::size_t i = 0; i < std::min(o.stickers.size(), stickers.size()); ++i)
         b.addSticker(o.stickers[i], stickers[i]);
+    if (o.templateIndex) {
+        const auto faceSlots = FaceSlotsOf(*o.templateIndex);
+        for (std::size_t i = 0; i < std::min(faceSlots.size(), faces.size()); ++i)
+            b.addFace(faceSlots[i], faces[i]);
+    }
     if (o.captions.empty()) {
         b.applyLook(o.shared, false);
         return b.meme();

@@ -31,8 +31,10 @@ struct RenderPicture {
 
 // The meme `render` draws: the window's meme as it starts, changed by each option the way the
 // matching control changes it, without building the window. Needs a QGuiApplication with the
-// program's fonts. `stickers` are the pictures of options.stickers, read in the same order.
+// program's fonts. `stickers` and `faces` are the pictures of options.stickers and
+// options.faces, read in the same order.
 Result<Meme> RenderMemeOf(const RenderOptions& options, const RenderPicture* picture,
-                          const std::vector<RenderPicture>& stickers = {});
+                          const std::vector<RenderPicture>& stickers = {},
+                          const std::vector<RenderPicture>& faces = {});
 
 }  // namespace qc

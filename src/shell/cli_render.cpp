@@ -19,6 +19,7 @@
 #include "picture/formats/gif_frame_stream.h"
 #include "picture/formats/picture_decoder.h"
 #include "picture/template_catalog.h"
+#include "picture/template_face_slots.h"
 #include "shell/cli_meme.h"
 #include "shell/cli_render_gif.h"
 #include "shell/cli_usage.h"
@@ -210,9 +211,10 @@ Result<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args) {
             continue;
         }
         static constexpr std::string_view kTaking[] = {
-            "--template",      "--picture", "--caption", "--top",  "--bottom",  "--color",
-            "--size",          "--font",    "--box",     "--at",   "--zoom",    "--outline",
-            "--outline-width", "--crop",    "--rotate",  "--flip", "--sticker", "-o"};
+            "--template", "--picture", "--caption",       "--top",  "--bottom",
+            "--color",    "--size",    "--font",          "--box",  "--at",
+            "--zoom",     "--outline", "--outline-width", "--crop", "--rotate",
+            "--flip",     "--sticker", "--face",          "-o"};
         if (std::find(std::begin(kTaking), std::end(kTaking), option) == std::end(kTaking) &&
             !IsGifOption(option))
             return Fail("unknown option '" + option + "'");
@@ -278,6 +280,9 @@ Result<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args) {
             if (!sticker) return Bad(option, sticker.error());
             sticker->captionsBefore = o.captions.size();
             o.stickers.push_back(std::move(sticker.value()));
+        } else if (option == "--face") {
+            if (value.empty()) return Bad(option, "needs a file");
+            o.faces.push_back(value);
         } else if (option == "--rotate") {
             const auto degrees = WholeNumber(value);
             if (!degrees || (*degrees != 90 && *degrees != 180 && *degrees != 270))
@@ -311,6 +316,15 @@ Result<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args) {
     }
     if (o.templateIndex && o.picturePath)
         return Fail("--template and --picture exclude each other");
+    if (!o.faces.empty()) {
+        const std::size_t faceSlots = o.templateIndex ? FaceSlotsOf(*o.templateIndex).size() : 0;
+        if (faceSlots == 0)
+            return Bad("--face", "needs a --template with a face slot (a panda head)");
+        if (o.faces.size() > faceSlots)
+            return Bad("--face", "the template has " + std::to_string(faceSlots) + " face slot(s)");
+        if (!o.pictureEdits.empty())
+            return Bad("--face", "cannot be combined with --crop, --rotate or --flip yet");
+    }
     if (o.output.empty()) return Fail("-o OUT is required");
     const OutputFormatRow* out = OutputFormatForName(o.output, kRenderOutput);
     if (o.gif.any() && (!out || out->format != OutputFormat::Gif))
@@ -364,7 +378,14 @@ int RunRender(int argc, char** argv) {
         stickers.push_back(std::move(read.value()));
     }
 
-    auto meme = RenderMemeOf(*options, picture ? &*picture : nullptr, stickers);
+    std::vector<RenderPicture> faces;
+    for (const std::string& face : options->faces) {
+        auto read = ReadPicture(face);
+        if (!read) return Failure("--face: " + read.error());
+        faces.push_back(std::move(read.value()));
+    }
+
+    auto meme = RenderMemeOf(*options, picture ? &*picture : nullptr, stickers, faces);
     if (!meme) return Failure(meme.error());
     if (RendersAnimation(*options)) return RenderGif(*meme, *options, stream ? &*stream : nullptr);
 

@@ -65,6 +65,8 @@ struct RenderOptions {
     std::vector<CaptionRequest> captions;
     CaptionLook shared;  // options not owned by a --caption: every caption's
     std::vector<StickerRequest> stickers;
+    // Pictures for the template's face slots, in the slots' order.
+    std::vector<std::string> faces;
     // In command-line order, before any zoom or caption.
     std::vector<PictureEditRequest> pictureEdits;
     int zoomSteps = 0;  // positive zooms in, negative out

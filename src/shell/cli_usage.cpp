@@ -23,7 +23,7 @@ constexpr std::array<std::string_view, 2> kDecodeExamples = {
     "quipcanvas-cli decode icon.ico icon.pam",
 };
 
-constexpr std::array<CliOption, 25> kRenderOptions = {{
+constexpr std::array<CliOption, 26> kRenderOptions = {{
     {"--template N", "Shows template N (0..37, in the order of the template list)."},
     {"--picture FILE",
      "Shows the picture in FILE at its own size, as dropping the file on the picture area "
@@ -64,6 +64,10 @@ constexpr std::array<CliOption, 25> kRenderOptions = {{
      "top-left corner in the picture box, W gives its width (the height keeps its proportions) "
      "and ANGLE turns it clockwise about its centre, in degrees. It lies above the captions "
      "given before it and under the later ones. 16 stickers at most."},
+    {"--face FILE",
+     "Puts the picture in FILE into the template's face slot (the panda heads have one): it "
+     "covers the slot's oval, cut to it with a soft edge, in stark black and white on the "
+     "panda heads. Needs such a --template; not with --crop, --rotate or --flip."},
     {"--crop X,Y,W,H",
      "Cuts the picture to the W x H rectangle at X,Y, in the picture's own pixels (every frame "
      "of an animation); what reaches past its edges is left out. The box keeps its scale of "
@@ -125,7 +129,7 @@ constexpr std::array<CliCommand, 3> kCommands = {{
      "[--template N | --picture FILE] [--caption TEXT | --top TEXT | --bottom TEXT]... "
      "[--color '#RRGGBB'] [--size POINTS] [--bold|--no-bold] [--font FACE] "
      "[--outline '#RRGGBB'] [--outline-width N] [--shadow] [--box WxH] [--at X,Y] "
-     "[--sticker FILE[@X,Y[,W[,ANGLE]]]]... [--crop X,Y,W,H] [--rotate DEGREES] "
+     "[--sticker FILE[@X,Y[,W[,ANGLE]]]]... [--face FILE] [--crop X,Y,W,H] [--rotate DEGREES] "
      "[--flip h|v]... [--zoom N] "
      "[--quality N] [--max-bytes N] [--max-side N] [--fps N] -o OUT",
      "Draws a template or picture file with its captions as the window shows them, to OUT "

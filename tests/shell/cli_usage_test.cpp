@@ -51,7 +51,8 @@ TEST(CliUsage, EveryDocumentedRenderOptionIsAccepted) {
                                                         {"--crop", "-5,0,10,1"},
                                                         {"--rotate", "270"},
                                                         {"--flip", "v"},
-                                                        {"--sticker", "a.png@1,2,30,-12.5"}};
+                                                        {"--sticker", "a.png@1,2,30,-12.5"},
+                                                        {"--face", "a.png"}};
     const CliCommand* render = FindCliCommand("render");
     ASSERT_NE(render, nullptr);
     for (const CliOption& option : render->options) {
@@ -60,6 +61,8 @@ TEST(CliUsage, EveryDocumentedRenderOptionIsAccepted) {
             ASSERT_NE(sample, samples.end()) << "no sample for the documented option " << name;
             std::vector<std::string> args = {name};
             if (!sample->second.empty()) args.push_back(sample->second);
+            // A face needs a template with a slot for it.
+            if (name == "--face") args.insert(args.end(), {"--template", "27"});
             // The GIF options need a GIF to write.
             if (name != "-o")
                 args.insert(args.end(), {"-o", IsGifOption(name) ? "x.gif" : "x.png"});

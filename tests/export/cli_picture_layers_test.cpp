@@ -157,5 +157,48 @@ TEST_F(CliStickers, BadStickersWriteNothing) {
     }
 }
 
+// A face goes into the panda head's slot, stark black and white, and changes nothing outside
+// the slot.
+TEST_F(CliStickers, FaceFillsTheSlotOnly) {
+    QImage face(40, 40, QImage::Format_RGB32);
+    face.fill(Qt::black);
+    QPainter(&face).fillRect(20, 0, 20, 40, QColor(250, 200, 40));
+    ASSERT_TRUE(face.save(path("face.png")));
+    ASSERT_EQ(RunCli({"--template", "27", "--caption", "", "-o", path("plain.bmp")}), 0);
+    ASSERT_EQ(RunCli({"--template", "27", "--caption", "", "--face", path("face.png"), "-o",
+                      path("face.bmp")}),
+              0);
+    const QImage plain = Read(path("plain.bmp")), with = Read(path("face.bmp"));
+    ASSERT_EQ(plain.size(), with.size());
+    // The slot of 熊猫头1: an ellipse about (200, 197) with radii 89 and 97.
+    const auto inside = [](int x, int y, double grow) {
+        const double dx = (x - 200.0) / (89 + grow), dy = (y - 197.0) / (97 + grow);
+        return dx * dx + dy * dy <= 1;
+    };
+    int changedOutside = 0;
+    for (int y = 0; y < plain.height(); ++y)
+        for (int x = 0; x < plain.width(); ++x)
+            if (!inside(x, y, 2) && plain.pixel(x, y) != with.pixel(x, y)) ++changedOutside;
+    EXPECT_EQ(changedOutside, 0);
+    EXPECT_EQ(with.pixel(170, 197), qRgb(0, 0, 0));
+    EXPECT_EQ(with.pixel(230, 197), qRgb(255, 255, 255)) << "the yellow half turns white";
+
+    const QString out = path("out.png");
+    const struct {
+        const char* why;
+        QStringList arguments;
+    } refused[] = {
+        {"no slot", {"--template", "0", "--face", path("face.png")}},
+        {"a picture", {"--picture", base, "--face", path("face.png")}},
+        {"two faces, one slot",
+         {"--template", "27", "--face", path("face.png"), "--face", path("face.png")}},
+        {"a turned template", {"--template", "27", "--rotate", "90", "--face", path("face.png")}},
+    };
+    for (const auto& c : refused) {
+        EXPECT_EQ(RunCli(c.arguments + QStringList{"-o", out}), 2) << c.why;
+        EXPECT_FALSE(QFile::exists(out)) << c.why;
+    }
+}
+
 }  // namespace
 }  // namespace qc
