@@ -1,4 +1,4 @@
-#include "shell/cli_meme.h"
+#include "render/request_meme.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -13,7 +13,7 @@
 #include "meme/zoom_rule.h"
 #include "picture/formats/picture_decoder.h"
 #include "picture/template_catalog.h"
-#include "shell/cli_edge_caption.h"
+#include "render/edge_caption.h"
 #include "shell/window_start.h"
 
 namespace qc {
@@ -222,7 +222,27 @@ class MemeBuilder {
 
 }  // namespace
 
-Result<Meme> RenderMemeOf(const RenderOptions& o, const RenderPicture* picture) {
+CaptionLook CombinedLook(const CaptionLook& shared, const CaptionLook& own) {
+    CaptionLook look = own;
+    if (!look.colour) look.colour = shared.colour;
+    if (!look.points) look.points = shared.points;
+    if (!look.bold) look.bold = shared.bold;
+    if (!look.face) look.face = shared.face;
+    if (!look.outline) look.outline = shared.outline;
+    if (!look.outlineWidth) look.outlineWidth = shared.outlineWidth;
+    look.shadow = own.shadow || shared.shadow;
+    if (!look.boxWidth) {
+        look.boxWidth = shared.boxWidth;
+        look.boxHeight = shared.boxHeight;
+    }
+    if (!look.left) {
+        look.left = shared.left;
+        look.top = shared.top;
+    }
+    return look;
+}
+
+Result<Meme> RenderMemeOf(const MemeRequest& o, const RenderPicture* picture) {
     MemeBuilder b;
     if (o.templateIndex) b.showTemplate(*o.templateIndex);
     if (picture) b.showPicture(*picture);

@@ -9,18 +9,18 @@
 #include "meme/caption_text.h"
 #include "meme/meme.h"
 #include "picture/formats/decoded_picture.h"
-#include "shell/cli_render.h"
+#include "render/render_request.h"
 
 namespace qc {
 
-// A caption as `render` builds it: its text laid out in its box, and the box's corner in the
+// A caption as a request builds it: its text laid out in its box, and the box's corner in the
 // window's coordinates, where the user's own captions lie.
 struct PlacedCaption {
     CaptionText text;
     QPoint corner;
 };
 
-// What `render` draws on besides a template: a picture file read and decoded once, or only the
+// What a request draws on besides a template: a picture read and decoded once, or only the
 // size of a GIF whose frames are read one at a time while the file is written.
 struct RenderPicture {
     QByteArray bytes;
@@ -28,9 +28,9 @@ struct RenderPicture {
     std::optional<QSize> sizeOnly;
 };
 
-// The meme `render` draws: the window's meme as it starts, changed by each option the way the
-// matching control changes it, without building the window. Needs a QGuiApplication with the
-// program's fonts.
-Result<Meme> RenderMemeOf(const RenderOptions& options, const RenderPicture* picture);
+// The meme a request asks for (`quipcanvas-cli render`, `serve`): the window's meme as it
+// starts, changed by each option the way the matching control changes it, without building the
+// window. Needs a QGuiApplication with the program's fonts; any thread.
+Result<Meme> RenderMemeOf(const MemeRequest& request, const RenderPicture* picture);
 
 }  // namespace qc

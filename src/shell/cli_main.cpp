@@ -17,6 +17,7 @@
 #include "picture/formats/picture_decoder.h"
 #include "picture/formats/picture_kind.h"
 #include "shell/cli_render.h"
+#include "shell/cli_serve.h"
 #include "shell/cli_usage.h"
 
 namespace qc {
@@ -86,8 +87,10 @@ int RunCommandLine(int argc, char** argv) {
         std::fputs(CliUsage().c_str(), stdout);
         return kExitOk;
     }
-    // render reads its own options: a value such as `--caption --help` is no request for help.
-    if (const CliCommand* known = FindCliCommand(command); known && command != "render") {
+    // render and serve read their own options: a value such as `--caption --help` is no
+    // request for help.
+    if (const CliCommand* known = FindCliCommand(command);
+        known && command != "render" && command != "serve") {
         if (AsksForHelp(argc, argv)) {
             std::fputs(CommandUsage(*known).c_str(), stdout);
             return kExitOk;
@@ -102,6 +105,7 @@ int RunCommandLine(int argc, char** argv) {
         return RunDecode(argv[2], argv[3]);
     }
     if (command == "render") return RunRender(argc - 1, argv + 1);
+    if (command == "serve") return RunServe(argc - 1, argv + 1);
     return UsageError("unknown command '" + std::string(command) + "'");
 }
 

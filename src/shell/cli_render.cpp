@@ -18,7 +18,7 @@
 #include "picture/formats/gif_frame_stream.h"
 #include "picture/formats/picture_decoder.h"
 #include "picture/template_catalog.h"
-#include "shell/cli_meme.h"
+#include "render/request_meme.h"
 #include "shell/cli_render_gif.h"
 #include "shell/cli_usage.h"
 #include "shell/font_faces.h"
@@ -34,9 +34,6 @@ constexpr int kExitUsage = 2;
 constexpr int kMinPoints = 1, kMaxPoints = 95;
 constexpr int kMinBoxSide = 1, kMaxBoxSide = 500;
 constexpr int kMaxZoomSteps = 100;
-// Each caption is laid out and placed among the others: a bound keeps a runaway script
-// from making the render crawl.
-constexpr std::size_t kMaxCaptions = 100;
 
 std::optional<int> WholeNumber(std::string_view text) {
     int value = 0;
@@ -107,26 +104,6 @@ void KeepQtQuiet(QtMsgType type, const QMessageLogContext&, const QString& messa
 }
 
 }  // namespace
-
-CaptionLook CombinedLook(const CaptionLook& shared, const CaptionLook& own) {
-    CaptionLook look = own;
-    if (!look.colour) look.colour = shared.colour;
-    if (!look.points) look.points = shared.points;
-    if (!look.bold) look.bold = shared.bold;
-    if (!look.face) look.face = shared.face;
-    if (!look.outline) look.outline = shared.outline;
-    if (!look.outlineWidth) look.outlineWidth = shared.outlineWidth;
-    look.shadow = own.shadow || shared.shadow;
-    if (!look.boxWidth) {
-        look.boxWidth = shared.boxWidth;
-        look.boxHeight = shared.boxHeight;
-    }
-    if (!look.left) {
-        look.left = shared.left;
-        look.top = shared.top;
-    }
-    return look;
-}
 
 Result<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args) {
     RenderOptions o;

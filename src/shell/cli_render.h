@@ -1,50 +1,19 @@
 #pragma once
 
-#include <QColor>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "base/result.h"
-#include "shell/cli_gif_options.h"
+#include "render/gif_settings.h"
+#include "render/render_request.h"
 
 namespace qc {
 
-// How one caption looks and where its box sits; unset fields leave it as it is.
-struct CaptionLook {
-    std::optional<QColor> colour;
-    std::optional<int> points;
-    std::optional<bool> bold;
-    std::optional<std::string> face;  // UTF-8
-    std::optional<QColor> outline;    // turns the outline on
-    std::optional<int> outlineWidth;  // turns the outline on, black unless `outline` says
-    bool shadow = false;
-    std::optional<int> boxWidth, boxHeight;
-    std::optional<int> left, top;
-};
-
-// The look a caption is drawn with: its own fields where given, else the shared ones.
-CaptionLook CombinedLook(const CaptionLook& shared, const CaptionLook& own);
-
-// Where a caption goes: --caption keeps the window's place (or, when added, the picture's
-// centre); --top and --bottom span the top or bottom fifth of the picture.
-enum class CaptionPlace { Given, Top, Bottom };
-
-struct CaptionRequest {
-    CaptionPlace place = CaptionPlace::Given;
-    std::string text;  // UTF-8
-    CaptionLook own;   // the options that followed a --caption; always empty for --top/--bottom
-};
-
 // What `quipcanvas-cli render` was asked for; unset fields leave the window as it starts.
-struct RenderOptions {
-    std::optional<int> templateIndex;
+// Captions are in command-line order; options not owned by a --caption are the shared look.
+struct RenderOptions : MemeRequest {
     std::optional<std::string> picturePath;
-    // In command-line order, which is also how they stack; the first is the window's own
-    // caption. None: the window's caption keeps its start text.
-    std::vector<CaptionRequest> captions;
-    CaptionLook shared;  // options not owned by a --caption: every caption's
-    int zoomSteps = 0;   // positive zooms in, negative out
     std::string output;
     GifRenderSettings gif;  // only with an output ending in .gif
     bool help = false;      // --help: print the usage and draw nothing
