@@ -13,6 +13,7 @@ import sys
 import tempfile
 import threading
 import unittest
+import zlib
 
 import requests
 
@@ -45,6 +46,7 @@ class Server:
         self.process.send_signal(signal.SIGTERM)
         code = self.process.wait(timeout=60)
         self.log = self.process.stderr.read()
+        self.process.stderr.close()
         return code
 
 
@@ -54,6 +56,17 @@ def cli_render(*args):
         subprocess.run([CLI, "render", *args, "-o", out], check=True, capture_output=True)
         with open(out, "rb") as f:
             return f.read()
+
+
+def png(width, height):
+    """A grey PNG of that size, made here so the test needs no image library."""
+    def chunk(kind, data):
+        return (len(data).to_bytes(4, "big") + kind + data
+                + zlib.crc32(kind + data).to_bytes(4, "big"))
+    header = width.to_bytes(4, "big") + height.to_bytes(4, "big") + bytes([8, 0, 0, 0, 0])
+    rows = b"".join(b"\0" + b"\x80" * width for _ in range(height))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows))
+            + chunk(b"IEND", b""))
 
 
 def assert_reason(test, response, status):
@@ -115,13 +128,21 @@ class Served(unittest.TestCase):
             self.assertEqual(response.headers["Content-Type"], mime)
             self.assertTrue(response.content.startswith(magic), ext)
 
+    def upload(self, picture, **meme):
+        meme.setdefault("captions", [{"text": "hi", "place": "top"}])
+        return self.post("/render", files={"meme": (None, json.dumps(meme)),
+                                           "picture": ("p.png", picture, "image/png")})
+
     def test_uploaded_picture(self):
-        picture = cli_render("--template", "0", "--caption", "")
-        response = self.post("/render", files={
-            "meme": (None, json.dumps({"captions": [{"text": "hi", "place": "top"}]})),
-            "picture": ("p.png", picture, "image/png")})
+        response = self.upload(cli_render("--template", "0", "--caption", ""))
         self.assertEqual(response.status_code, 200, response.text)
         self.assertTrue(response.content.startswith(b"\x89PNG"))
+        # Wider than 4096 pixels unless maxSide scales it down.
+        wide = png(4100, 8)
+        assert_reason(self, self.upload(wide), 422)
+        self.assertEqual(self.upload(wide, maxSide=1000).status_code, 200)
+        assert_reason(self, self.upload(b"GIF89a broken"), 422)
+        assert_reason(self, self.upload(b"not a picture"), 415)
 
     def test_malformed_requests_are_answered_400_and_the_server_lives_on(self):
         cases = [
@@ -197,6 +218,17 @@ class Busy(unittest.TestCase):
             self.assertEqual(busy[0].headers["Retry-After"], "1")
             self.assertIn("错误", busy[0].json())
             self.assertEqual(sum(r.status_code == 200 for r in answers), 9)
+        finally:
+            self.assertEqual(server.stop(), 0)
+
+    def test_a_client_that_leaves_mid_render_harms_nobody(self):
+        server = Server("--workers", "1", hold_ms=300)
+        try:
+            with socket.create_connection(("127.0.0.1", server.port), timeout=30) as s:
+                s.sendall(b"GET /render/9/a/b.png HTTP/1.1\r\nHost: x\r\n\r\n")
+            # The next render waits for the one whose client left, then is answered.
+            self.assertEqual(requests.get(server.url + "/render/9/a/b.png", timeout=30).status_code,
+                             200)
         finally:
             self.assertEqual(server.stop(), 0)
 
