@@ -40,6 +40,8 @@ void GuardedTcpServer::incomingConnection(qintptr descriptor) {
         if (socket->bytesAvailable() <= m_maxBody + kMaxHead &&
             !AnnouncesTooLargeBody(socket->peek(kMaxHead), m_maxBody))
             return;
+        const QList<QByteArray> requestLine =
+            socket->peek(kMaxHead).split('\n').value(0).trimmed().split(' ');
         socket->readAll();
         const QByteArray body =
             ErrorJson({413, "the body is larger than 20 MB", "请求内容超过 20 MB", std::nullopt});
@@ -49,7 +51,7 @@ void GuardedTcpServer::incomingConnection(qintptr descriptor) {
             QByteArray::number(body.size()) + "\r\n\r\n" + body;
         socket->write(response);
         socket->disconnectFromHost();
-        emit refused(response);
+        emit refused(requestLine.value(0), requestLine.value(1), body.size());
     });
     addPendingConnection(socket);
 }

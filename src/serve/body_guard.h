@@ -18,8 +18,8 @@ class GuardedTcpServer : public QTcpServer {
     GuardedTcpServer(qsizetype maxBody, QObject* parent = nullptr);
 
   signals:
-    // A request was refused here, for the service's log.
-    void refused(const QByteArray& response);
+    // A request was refused here, for the service's log: its request line's method and path.
+    void refused(const QByteArray& method, const QByteArray& path, qsizetype bytes);
 
   protected:
     void incomingConnection(qintptr descriptor) override;

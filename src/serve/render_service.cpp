@@ -110,9 +110,13 @@ RenderService::~RenderService() {
 
 Result<quint16> RenderService::listen() {
     m_tcp = new GuardedTcpServer(m_options.limits.maxBodyBytes, this);
-    connect(m_tcp, &GuardedTcpServer::refused, this, [](const QByteArray& response) {
-        std::fprintf(stderr, "? ? 413 %lld 0 ms\n", static_cast<long long>(response.size()));
-    });
+    connect(m_tcp, &GuardedTcpServer::refused, this,
+            [](const QByteArray& method, const QByteArray& path, qsizetype bytes) {
+                QElapsedTimer none;
+                none.start();
+                Log(method.left(16).toPercentEncoding(), path.toPercentEncoding("/%?&=~"), 413,
+                    bytes, none);
+            });
     if (!m_tcp->listen(m_options.address, m_options.port))
         return Fail(m_tcp->errorString().toStdString());
     m_http.bind(m_tcp);

@@ -6,6 +6,7 @@
 #include <QStringDecoder>
 #include <QUrlQuery>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <span>
 
@@ -193,7 +194,7 @@ void AtLeastOneCaption(MemeRequest& meme) {
 
 std::optional<ServeError> ReadTemplate(const QJsonValue& value, const ServedTemplates& templates,
                                        ServeJob& job) {
-    if (!value.isString() && !value.isDouble())
+    if (!value.isString() && !WholeNumber(value, 0, std::numeric_limits<int>::max()))
         return Bad("template", "must be a template id", "应为模板编号");
     const QString id =
         value.isDouble() ? QString::number(value.toDouble(), 'f', 0) : value.toString();

@@ -195,6 +195,26 @@ class Token(unittest.TestCase):
                 self.assertEqual(server.stop(), 0)
 
 
+class UserTemplates(unittest.TestCase):
+    def test_a_folders_pictures_are_listed_and_drawn(self):
+        with tempfile.TemporaryDirectory() as folder:
+            with open(os.path.join(folder, "灰色.png"), "wb") as f:
+                f.write(png(30, 20))
+            with open(os.path.join(folder, "notes.png"), "wb") as f:
+                f.write(b"not a picture")
+            server = Server("--templates", folder)
+            try:
+                listed = requests.get(server.url + "/templates", timeout=30).json()["templates"]
+                self.assertEqual(len(listed), 39)
+                grey = listed[-1]
+                self.assertEqual((grey["id"], grey["name"], grey["pinyin"], grey["width"]),
+                                 ("user:灰色", "灰色", "hui se", 30))
+                drawn = requests.get(server.url + "/render/user:灰色/a/-.png", timeout=30)
+                self.assertEqual(drawn.status_code, 200, drawn.text)
+            finally:
+                self.assertEqual(server.stop(), 0)
+
+
 class Busy(unittest.TestCase):
     def test_full_queue_answers_503_with_retry_after(self):
         # One worker and 8 waiting: of 12 renders sent at once, 3 find no room.
