@@ -68,18 +68,9 @@ class MemeBuilder {
             {CaptionText(m_startText, style, kCaptionStart.size()), kCaptionStart.topLeft()});
     }
 
-    void showTemplate(int index) {
+    void showTemplate(int index, const RenderPicture& picture) {
         const TemplateEntry& entry = TemplateCatalog()[std::size_t(index)];
-        QFile file(QString::fromUtf8(entry.resource));
-        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        DecodedPicture decoded;
-        if (!bytes.isEmpty()) {
-            auto read =
-                DecodePicture(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                        std::size_t(bytes.size())));
-            if (read) decoded = std::move(read.value());
-        }
-        assign(bytes, std::move(decoded));
+        assign(picture.bytes, picture.decoded);
         setBox(QSize(entry.boxWidth, entry.boxHeight));
     }
 
@@ -242,9 +233,26 @@ CaptionLook CombinedLook(const CaptionLook& shared, const CaptionLook& own) {
     return look;
 }
 
-Result<Meme> RenderMemeOf(const MemeRequest& o, const RenderPicture* picture) {
+RenderPicture ReadTemplatePicture(int index) {
+    const TemplateEntry& entry = TemplateCatalog()[std::size_t(index)];
+    QFile file(QString::fromUtf8(entry.resource));
+    RenderPicture picture;
+    picture.bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    if (!picture.bytes.isEmpty()) {
+        auto read = DecodePicture(
+            std::span(reinterpret_cast<const std::uint8_t*>(picture.bytes.constData()),
+                      std::size_t(picture.bytes.size())));
+        if (read) picture.decoded = std::move(read.value());
+    }
+    return picture;
+}
+
+Result<Meme> RenderMemeOf(const MemeRequest& o, const RenderPicture* picture,
+                          const RenderPicture* templatePicture) {
     MemeBuilder b;
-    if (o.templateIndex) b.showTemplate(*o.templateIndex);
+    if (o.templateIndex)
+        b.showTemplate(*o.templateIndex,
+                       templatePicture ? *templatePicture : ReadTemplatePicture(*o.templateIndex));
     if (picture) b.showPicture(*picture);
     // Zoomed before any caption is placed, so captions fit the picture as it is finally shown;
     // zooming moves no caption.

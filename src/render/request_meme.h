@@ -28,9 +28,15 @@ struct RenderPicture {
     std::optional<QSize> sizeOnly;
 };
 
+// A built-in template read from the program's resources and decoded, as the list shows it; an
+// empty picture when it cannot be read. A long-running service reads each one once.
+RenderPicture ReadTemplatePicture(int index);
+
 // The meme a request asks for (`quipcanvas-cli render`, `serve`): the window's meme as it
 // starts, changed by each option the way the matching control changes it, without building the
-// window. Needs a QGuiApplication with the program's fonts; any thread.
-Result<Meme> RenderMemeOf(const MemeRequest& request, const RenderPicture* picture);
+// window. Needs a QGuiApplication with the program's fonts; any thread. `templatePicture`: the
+// request's template as ReadTemplatePicture gave it earlier; read afresh when null.
+Result<Meme> RenderMemeOf(const MemeRequest& request, const RenderPicture* picture,
+                          const RenderPicture* templatePicture = nullptr);
 
 }  // namespace qc

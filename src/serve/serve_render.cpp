@@ -27,12 +27,12 @@ ServeOutcome<RenderedMeme> RenderServeJob(const ServeJob& job, const ServeLimits
     const auto started = std::chrono::steady_clock::now();
     MemeRequest request = job.meme;
     std::optional<RenderPicture> picture;
+    const RenderPicture* templatePicture = nullptr;
     if (job.served && job.served->builtInIndex) {
         request.templateIndex = *job.served->builtInIndex;
+        templatePicture = &job.served->picture;
     } else if (job.served) {
-        picture.emplace();
-        picture->bytes = job.served->bytes;
-        picture->decoded = job.served->decoded;
+        picture = job.served->picture;
     } else {
         auto decoded =
             DecodePicture(std::span(reinterpret_cast<const std::uint8_t*>(job.picture.constData()),
@@ -51,7 +51,7 @@ ServeOutcome<RenderedMeme> RenderServeJob(const ServeJob& job, const ServeLimits
         if (frames > std::size_t(limits.maxFrames))
             return Unprocessable("the animation has more than 600 frames", "动图超过 600 帧");
     }
-    auto meme = RenderMemeOf(request, picture ? &*picture : nullptr);
+    auto meme = RenderMemeOf(request, picture ? &*picture : nullptr, templatePicture);
     if (!meme) return Unprocessable("the meme could not be built: " + meme.error(), "无法生成表情");
     const QSize size = EncodedSize(*meme, job.settings);
     if (size.width() > limits.maxOutputSide || size.height() > limits.maxOutputSide)

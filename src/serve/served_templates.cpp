@@ -60,6 +60,7 @@ ServedTemplates ServedTemplates::Load(const QString& userFolder) {
         t.width = catalog[i].boxWidth;
         t.height = catalog[i].boxHeight;
         t.builtInIndex = int(i);
+        t.picture = ReadTemplatePicture(int(i));
         loaded.m_templates.push_back(std::move(t));
     }
     if (!userFolder.isEmpty()) {
@@ -78,9 +79,9 @@ ServedTemplates ServedTemplates::Load(const QString& userFolder) {
             t.width = decoded->width();
             t.height = decoded->height();
             t.animated = decoded->animation != nullptr;
-            t.bytes =
+            t.picture.bytes =
                 QByteArray(reinterpret_cast<const char*>(bytes->data()), qsizetype(bytes->size()));
-            t.decoded = std::move(decoded.value());
+            t.picture.decoded = std::move(decoded.value());
             loaded.m_templates.push_back(std::move(t));
         }
     }

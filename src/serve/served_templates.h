@@ -5,12 +5,12 @@
 #include <optional>
 #include <vector>
 
-#include "picture/formats/decoded_picture.h"
+#include "render/request_meme.h"
 
 namespace qc {
 
 // A template the service offers: a built-in one by its number, or a picture of the user's
-// template folder, read and decoded once when the service starts.
+// template folder; either read and decoded once when the service starts.
 struct ServedTemplate {
     QString id;      // "9" for a built-in one, "user:name" for a user's
     QString name;    // as the window's list shows it
@@ -19,8 +19,7 @@ struct ServedTemplate {
     int height = 0;
     bool animated = false;
     std::optional<int> builtInIndex;
-    QByteArray bytes;        // a user template's file
-    DecodedPicture decoded;  // a user template's picture
+    RenderPicture picture;
 };
 
 // Every template, loaded once and then only read, by any number of workers at once.
