@@ -30,7 +30,7 @@ enum class CaptionPlace { Given, Top, Bottom };
 struct CaptionRequest {
     CaptionPlace place = CaptionPlace::Given;
     std::string text;  // UTF-8
-    CaptionLook own;   // the look of this caption alone; always empty for Top/Bottom
+    CaptionLook own;   // the look of this caption alone (the command line gives Top/Bottom none)
 };
 
 // A meme asked for in words, by the command line's options or a service's request; unset
