@@ -9,6 +9,10 @@ set -euo pipefail
 packages=(
     build-essential cmake pkg-config
     qt6-base-dev libgl-dev qt6-translations-l10n qt6-wayland
+    # quipcanvas-cli serve: Qt's own HTTP server, so the service stays on the toolkit we already
+    # build with and Debian already packages; its CMake files want WebSockets' too, which the
+    # package does not pull in. requests drives the service's socket test.
+    qt6-httpserver-dev qt6-websockets-dev python3-requests
     libjpeg62-turbo-dev libpng-dev zlib1g-dev
     libwebp-dev libheif-dev libexif-dev
     libgtest-dev libbenchmark-dev

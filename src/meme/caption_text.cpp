@@ -6,6 +6,7 @@
 #include <QTextLayout>
 #include <QTransform>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <deque>
 #include <mutex>
@@ -60,6 +61,8 @@ class SharedDecorations {
     qint64 m_bytes = 0;
 };
 
+std::atomic<bool> g_shareDecorations{true};
+
 SharedDecorations& Decorations() {
     static SharedDecorations* shared = new SharedDecorations;
     return *shared;
@@ -72,6 +75,10 @@ CaptionStyle Clamped(CaptionStyle style) {
 }
 
 }  // namespace
+
+void ShareDecoratedCaptions(bool share) {
+    g_shareDecorations.store(share, std::memory_order_relaxed);
+}
 
 CaptionText::CaptionText() = default;
 
@@ -284,7 +291,8 @@ bool CaptionText::paintDecorated(QPainter& painter) const {
     const QTransform turn = textTransform();
     const DecoratedKey key{m_text, m_madeFont, turn, m_size, m_style, ratio};
     if (!m_decorated.valid || !(m_decorated.key == key)) {
-        if (auto kept = Decorations().find(key)) {
+        const bool share = g_shareDecorations.load(std::memory_order_relaxed);
+        if (auto kept = share ? Decorations().find(key) : std::nullopt) {
             m_decorated = *kept;
             if (!m_decorated.image.isNull()) painter.drawImage(m_decorated.at, m_decorated.image);
             return true;
@@ -297,7 +305,7 @@ bool CaptionText::paintDecorated(QPainter& painter) const {
                              m_style};
         m_decorated = {true, key, PaintDecoratedCaption(ink, area, ratio), area.topLeft()};
         if (m_decorated.image.isNull() && !area.isEmpty()) m_decorated.valid = false;
-        if (m_decorated.valid) Decorations().keep(m_decorated);
+        if (m_decorated.valid && share) Decorations().keep(m_decorated);
     }
     if (!m_decorated.valid) return false;
     if (!m_decorated.image.isNull()) painter.drawImage(m_decorated.at, m_decorated.image);

@@ -19,6 +19,12 @@ class QTransform;
 
 namespace qc {
 
+// Whether decorated captions are kept and shared across the program (they are unless turned
+// off). The HTTP service turns it off, with each render on a fresh thread: Qt caches glyph
+// outlines per thread, and a caption drawn under another request's cache can differ by a
+// rounding from the one a fresh `quipcanvas-cli render` draws.
+void ShareDecoratedCaptions(bool share);
+
 // A caption's text laid out in its box and drawn: wrap, alignment, emoji, outline and shadow.
 // The window's caption label and every export draw captions through this one class, so they
 // cannot disagree. Coordinates are the box's own, its top-left corner at 0,0.

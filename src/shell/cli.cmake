@@ -7,19 +7,17 @@ target_link_libraries(quipcanvas_cli_usage PUBLIC project_options)
 # `render` builds the meme the window would show and draws it with the window's renderer, without
 # a window: Qt Gui only (the templates come in with assets/). It sees the window's start values
 # (header-only), never the shell's widgets.
+# The meme itself is built by quipcanvas_render, which `serve` shares.
 add_library(quipcanvas_cli_render STATIC
-    cli_edge_caption.cpp
-    cli_gif_options.cpp
-    cli_meme.cpp
     cli_render.cpp
     cli_render_gif.cpp
+    cli_serve.cpp
 )
-qc_layer_headers(quipcanvas_cli_render cli_render.h cli_render_gif.h cli_edge_caption.h cli_gif_options.h cli_meme.h
-    font_faces.h window_definition.h window_start.h)
+qc_layer_headers(quipcanvas_cli_render cli_render.h cli_render_gif.h cli_serve.h)
 target_link_libraries(quipcanvas_cli_render
-    PUBLIC quipcanvas_cli_usage quipcanvas_meme quipcanvas_base
-    PRIVATE quipcanvas_export quipcanvas_template_catalog quipcanvas_formats quipcanvas_convert
-            quipcanvas_base_qt)
+    PUBLIC quipcanvas_cli_usage quipcanvas_render quipcanvas_meme quipcanvas_base
+    PRIVATE quipcanvas_serve quipcanvas_export quipcanvas_template_catalog quipcanvas_formats
+            quipcanvas_convert quipcanvas_base_qt)
 
 add_executable(quipcanvas-cli cli_main.cpp)
 target_link_libraries(quipcanvas-cli PRIVATE quipcanvas_cli_render quipcanvas_base

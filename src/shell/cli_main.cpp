@@ -18,6 +18,7 @@
 #include "picture/formats/picture_decoder.h"
 #include "picture/formats/picture_kind.h"
 #include "shell/cli_render.h"
+#include "shell/cli_serve.h"
 #include "shell/cli_usage.h"
 #include "video/clip_reader.h"
 #include "video/video_errors.h"
@@ -116,8 +117,10 @@ int RunCommandLine(int argc, char** argv) {
         std::fputs(CliUsage().c_str(), stdout);
         return kExitOk;
     }
-    // render reads its own options: a value such as `--caption --help` is no request for help.
-    if (const CliCommand* known = FindCliCommand(command); known && command != "render") {
+    // render and serve read their own options: a value such as `--caption --help` is no
+    // request for help.
+    if (const CliCommand* known = FindCliCommand(command);
+        known && command != "render" && command != "serve") {
         if (AsksForHelp(argc, argv)) {
             std::fputs(CommandUsage(*known).c_str(), stdout);
             return kExitOk;
@@ -132,6 +135,7 @@ int RunCommandLine(int argc, char** argv) {
         return RunDecode(argv[2], argv[3]);
     }
     if (command == "render") return RunRender(argc - 1, argv + 1);
+    if (command == "serve") return RunServe(argc - 1, argv + 1);
     return UsageError("unknown command '" + std::string(command) + "'");
 }
 

@@ -20,7 +20,7 @@
 #include "picture/formats/picture_decoder.h"
 #include "picture/template_catalog.h"
 #include "picture/template_face_slots.h"
-#include "shell/cli_meme.h"
+#include "render/request_meme.h"
 #include "shell/cli_render_gif.h"
 #include "shell/cli_usage.h"
 #include "shell/font_faces.h"
@@ -36,9 +36,6 @@ constexpr int kExitUsage = 2;
 constexpr int kMinPoints = 1, kMaxPoints = 95;
 constexpr int kMinBoxSide = 1, kMaxBoxSide = 500;
 constexpr int kMaxZoomSteps = 100;
-// Each caption is laid out and placed among the others: a bound keeps a runaway script
-// from making the render crawl.
-constexpr std::size_t kMaxCaptions = 100;
 // Each sticker is a whole decoded picture held while the meme is drawn.
 constexpr std::size_t kMaxStickers = 16;
 
@@ -165,26 +162,6 @@ void KeepQtQuiet(QtMsgType type, const QMessageLogContext&, const QString& messa
 }
 
 }  // namespace
-
-CaptionLook CombinedLook(const CaptionLook& shared, const CaptionLook& own) {
-    CaptionLook look = own;
-    if (!look.colour) look.colour = shared.colour;
-    if (!look.points) look.points = shared.points;
-    if (!look.bold) look.bold = shared.bold;
-    if (!look.face) look.face = shared.face;
-    if (!look.outline) look.outline = shared.outline;
-    if (!look.outlineWidth) look.outlineWidth = shared.outlineWidth;
-    look.shadow = own.shadow || shared.shadow;
-    if (!look.boxWidth) {
-        look.boxWidth = shared.boxWidth;
-        look.boxHeight = shared.boxHeight;
-    }
-    if (!look.left) {
-        look.left = shared.left;
-        look.top = shared.top;
-    }
-    return look;
-}
 
 Result<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args) {
     RenderOptions o;
@@ -385,7 +362,7 @@ int RunRender(int argc, char** argv) {
         faces.push_back(std::move(read.value()));
     }
 
-    auto meme = RenderMemeOf(*options, picture ? &*picture : nullptr, stickers, faces);
+    auto meme = RenderMemeOf(*options, picture ? &*picture : nullptr, nullptr, stickers, faces);
     if (!meme) return Failure(meme.error());
     if (RendersAnimation(*options)) return RenderGif(*meme, *options, stream ? &*stream : nullptr);
 

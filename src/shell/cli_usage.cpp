@@ -113,7 +113,29 @@ constexpr std::array<std::string_view, 10> kRenderExamples = {
     "--box 200x60 --caption 右边 --color '#0000ff' --at 200,340 --box 200x60 -o two.png",
 };
 
-constexpr std::array<CliCommand, 3> kCommands = {{
+constexpr std::array<CliOption, 5> kServeOptions = {{
+    {"--listen ADDRESS:PORT",
+     "Where to take requests; 127.0.0.1:2233 unless given. Any other address than the loopback "
+     "one is reachable from other machines: give a --token-file then."},
+    {"--token-file FILE",
+     "Every request must carry 'Authorization: Bearer TOKEN', TOKEN being the file's content "
+     "without surrounding white space; others are answered 401."},
+    {"--workers N",
+     "Renders at once, 1..256 (the number of processors unless given). Up to 8 more wait for "
+     "one; beyond that a request is answered 503 with Retry-After."},
+    {"--templates DIR",
+     "Offers the pictures of DIR as templates too, after the built-in ones, each read once at "
+     "the start."},
+    {"--help, -h", "Prints this usage and exits."},
+}};
+
+constexpr std::array<std::string_view, 3> kServeExamples = {
+    "quipcanvas-cli serve",
+    "quipcanvas-cli serve --listen 0.0.0.0:8080 --token-file /etc/quipcanvas/token --workers 4",
+    "curl -o out.png http://127.0.0.1:2233/render/9/上面/下面.png",
+};
+
+constexpr std::array<CliCommand, 4> kCommands = {{
     {"info", "FILE",
      "Prints the picture's kind (jpeg png bmp gif icon cursor pcx webp avif heic), width and "
      "height: KIND WIDTH HEIGHT; an animated GIF or WebP adds two lines, frames N and "
@@ -138,6 +160,15 @@ constexpr std::array<CliCommand, 3> kCommands = {{
      "the order given. The styling options after a --caption style that caption alone; the "
      "others style every caption.",
      kRenderOptions, kRenderExamples},
+    {"serve", "[--listen ADDRESS:PORT] [--token-file FILE] [--workers N] [--templates DIR]",
+     "Answers HTTP requests for memes, for chat bots: GET /health, GET /templates (every "
+     "template with its id, name, pinyin, size and caption places), POST /render (a JSON "
+     "body, or multipart with a 'meme' JSON part and an uploaded 'picture') and GET "
+     "/render/TEMPLATE/TOP/BOTTOM.png (or .jpg, .gif, .webp; '~' breaks a line, '-' is no "
+     "caption). A refused request is answered 4xx with {\"error\": English, \"错误\": "
+     "Chinese}. Logs a line per request on standard error; SIGTERM or SIGINT answers the "
+     "renders already taken, then exits 0.",
+     kServeOptions, kServeExamples},
 }};
 
 constexpr std::string_view kExitStatus =

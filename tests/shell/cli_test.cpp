@@ -253,10 +253,12 @@ TEST_F(CliTest, CommandHelpPrintsThatCommandsUsage) {
     const std::string png = writePng(alphaPicture()).string();
     for (const CliCommand& command : CliCommands()) {
         const std::string name(command.name);
-        // After other arguments the request still wins (render's option takes a value).
+        // After other arguments the request still wins (render's and serve's options take a
+        // value).
         const std::vector<std::string> later =
-            name == "render" ? std::vector<std::string>{name, "--picture", png, "--help"}
-                             : std::vector<std::string>{name, png, "--help"};
+            name == "render"  ? std::vector<std::string>{name, "--picture", png, "--help"}
+            : name == "serve" ? std::vector<std::string>{name, "--templates", png, "--help"}
+                              : std::vector<std::string>{name, png, "--help"};
         const std::vector<std::vector<std::string>> cases = {{name, "--help"}, {name, "-h"}, later};
         for (const auto& args : cases) {
             const Outcome outcome = run(args);

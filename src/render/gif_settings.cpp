@@ -1,4 +1,4 @@
-#include "shell/cli_gif_options.h"
+#include "render/gif_settings.h"
 
 #include <algorithm>
 #include <charconv>

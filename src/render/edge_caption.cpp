@@ -1,4 +1,4 @@
-#include "shell/cli_edge_caption.h"
+#include "render/edge_caption.h"
 
 #include <QFontMetricsF>
 #include <QMarginsF>
@@ -9,7 +9,7 @@
 #include "meme/caption_style.h"
 #include "meme/emoji_fallback.h"
 #include "meme/font_description.h"
-#include "shell/cli_meme.h"
+#include "render/request_meme.h"
 
 namespace qc {
 namespace {

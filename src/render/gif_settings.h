@@ -9,7 +9,8 @@
 
 namespace qc {
 
-// How `render -o OUT.gif` encodes: --quality, --max-bytes, --max-side and --fps.
+// How an animated meme is encoded: `render -o OUT.gif`'s --quality, --max-bytes, --max-side
+// and --fps, and a service request's size preset.
 struct GifRenderSettings {
     std::optional<int> quality;
     std::optional<std::int64_t> maxBytes;

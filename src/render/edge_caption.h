@@ -2,7 +2,7 @@
 
 #include <QRect>
 
-#include "shell/cli_render.h"
+#include "render/render_request.h"
 
 namespace qc {
 
@@ -12,8 +12,8 @@ struct PlacedCaption;
 // would be a caption nobody can read.
 inline constexpr int kLegiblePixels = 12;
 
-// --top and --bottom: as wide as the picture and a fifth of its height, flush with its top or
-// bottom edge, the text centred.
+// Top and bottom captions (--top, --bottom): as wide as the picture and a fifth of its height,
+// flush with its top or bottom edge, the text centred.
 void PlaceOnEdge(PlacedCaption& caption, const QRect& picture, CaptionPlace place);
 
 // An edge caption given its size: when its text fits the fifth, the box shrinks to the text's

@@ -1,4 +1,4 @@
-#include "shell/cli_meme.h"
+#include "render/request_meme.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -15,7 +15,7 @@
 #include "picture/formats/picture_decoder.h"
 #include "picture/template_catalog.h"
 #include "picture/template_face_slots.h"
-#include "shell/cli_edge_caption.h"
+#include "render/edge_caption.h"
 #include "shell/window_start.h"
 
 namespace qc {
@@ -70,18 +70,9 @@ class MemeBuilder {
             {CaptionText(m_startText, style, kCaptionStart.size()), kCaptionStart.topLeft()});
     }
 
-    void showTemplate(int index) {
+    void showTemplate(int index, const RenderPicture& picture) {
         const TemplateEntry& entry = TemplateCatalog()[std::size_t(index)];
-        QFile file(QString::fromUtf8(entry.resource));
-        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        DecodedPicture decoded;
-        if (!bytes.isEmpty()) {
-            auto read =
-                DecodePicture(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                        std::size_t(bytes.size())));
-            if (read) decoded = std::move(read.value());
-        }
-        assign(bytes, std::move(decoded));
+        assign(picture.bytes, picture.decoded);
         setBox(QSize(entry.boxWidth, entry.boxHeight));
     }
 
@@ -303,11 +294,48 @@ class MemeBuilder {
 
 }  // namespace
 
-Result<Meme> RenderMemeOf(const RenderOptions& o, const RenderPicture* picture,
+CaptionLook CombinedLook(const CaptionLook& shared, const CaptionLook& own) {
+    CaptionLook look = own;
+    if (!look.colour) look.colour = shared.colour;
+    if (!look.points) look.points = shared.points;
+    if (!look.bold) look.bold = shared.bold;
+    if (!look.face) look.face = shared.face;
+    if (!look.outline) look.outline = shared.outline;
+    if (!look.outlineWidth) look.outlineWidth = shared.outlineWidth;
+    look.shadow = own.shadow || shared.shadow;
+    if (!look.boxWidth) {
+        look.boxWidth = shared.boxWidth;
+        look.boxHeight = shared.boxHeight;
+    }
+    if (!look.left) {
+        look.left = shared.left;
+        look.top = shared.top;
+    }
+    return look;
+}
+
+RenderPicture ReadTemplatePicture(int index) {
+    const TemplateEntry& entry = TemplateCatalog()[std::size_t(index)];
+    QFile file(QString::fromUtf8(entry.resource));
+    RenderPicture picture;
+    picture.bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    if (!picture.bytes.isEmpty()) {
+        auto read = DecodePicture(
+            std::span(reinterpret_cast<const std::uint8_t*>(picture.bytes.constData()),
+                      std::size_t(picture.bytes.size())));
+        if (read) picture.decoded = std::move(read.value());
+    }
+    return picture;
+}
+
+Result<Meme> RenderMemeOf(const MemeRequest& o, const RenderPicture* picture,
+                          const RenderPicture* templatePicture,
                           const std::vector<RenderPicture>& stickers,
                           const std::vector<RenderPicture>& faces) {
     MemeBuilder b;
-    if (o.templateIndex) b.showTemplate(*o.templateIndex);
+    if (o.templateIndex)
+        b.showTemplate(*o.templateIndex,
+                       templatePicture ? *templatePicture : ReadTemplatePicture(*o.templateIndex));
     if (picture) b.showPicture(*picture);
     for (const PictureEditRequest& edit : o.pictureEdits) {
         auto edited = b.editPicture(edit);

@@ -1,0 +1,256 @@
+#include "serve/render_service.h"
+
+#include <QElapsedTimer>
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QTcpSocket>
+#include <QThread>
+#include <QUrl>
+#include <cstdio>
+
+#include "meme/caption_text.h"
+#include "serve/bearer_token.h"
+#include "serve/body_guard.h"
+#include "serve/serve_render.h"
+
+namespace qc {
+namespace {
+
+constexpr int kRetryAfterSeconds = 1;
+constexpr qsizetype kMaxLoggedPath = 300;
+
+struct Reply {
+    int status = 200;
+    QByteArray body;
+    QByteArray type = "application/json";
+    std::optional<int> retryAfter;
+    bool askForToken = false;
+};
+
+Reply JsonError(const ServeError& error) {
+    Reply reply;
+    reply.status = error.status;
+    reply.body = ErrorJson(error);
+    reply.retryAfter = error.retryAfterSeconds;
+    return reply;
+}
+
+ServeError Busy() {
+    return {503, "every worker is busy; try again shortly", "服务繁忙，请稍后再试",
+            kRetryAfterSeconds};
+}
+
+void Write(QHttpServerResponder& responder, const Reply& reply) {
+    responder.writeStatusLine(QHttpServerResponder::StatusCode(reply.status));
+    responder.writeHeader("Content-Type", reply.type);
+    responder.writeHeader("Content-Length", QByteArray::number(reply.body.size()));
+    if (reply.retryAfter)
+        responder.writeHeader("Retry-After", QByteArray::number(*reply.retryAfter));
+    if (reply.askForToken) responder.writeHeader("WWW-Authenticate", "Bearer");
+    responder.writeBody(reply.body);
+}
+
+const char* MethodName(QHttpServerRequest::Method method) {
+    switch (method) {
+        case QHttpServerRequest::Method::Get:
+            return "GET";
+        case QHttpServerRequest::Method::Post:
+            return "POST";
+        case QHttpServerRequest::Method::Put:
+            return "PUT";
+        case QHttpServerRequest::Method::Delete:
+            return "DELETE";
+        case QHttpServerRequest::Method::Head:
+            return "HEAD";
+        case QHttpServerRequest::Method::Options:
+            return "OPTIONS";
+        case QHttpServerRequest::Method::Patch:
+            return "PATCH";
+        default:
+            return "OTHER";
+    }
+}
+
+}  // namespace
+
+// What the log line and the answer of a render in flight need once a worker is done.
+struct RenderService::Pending {
+    QByteArray method;
+    QByteArray path;
+    QElapsedTimer timer;
+    std::shared_ptr<QHttpServerResponder> responder;
+    QPointer<QTcpSocket> socket;
+};
+
+namespace {
+
+void Log(const QByteArray& method, const QByteArray& path, int status, qsizetype bytes,
+         const QElapsedTimer& timer) {
+    // The path is still percent-encoded, so it holds no line break to forge a log line with.
+    std::fprintf(stderr, "%s %s %d %lld %lld ms\n", method.constData(),
+                 path.left(kMaxLoggedPath).constData(), status, static_cast<long long>(bytes),
+                 static_cast<long long>(timer.elapsed()));
+}
+
+}  // namespace
+
+RenderService::RenderService(ServedTemplates templates, ServeOptions options, QObject* parent)
+    : QObject(parent), m_templates(std::move(templates)), m_options(std::move(options)) {
+    ShareDecoratedCaptions(false);
+    m_http.setMissingHandler(
+        [this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+            handle(request, std::move(responder));
+        });
+}
+
+RenderService::~RenderService() {
+    for (const QPointer<QThread>& thread : m_threads)
+        if (thread) thread->wait();
+}
+
+Result<quint16> RenderService::listen() {
+    m_tcp = new GuardedTcpServer(m_options.limits.maxBodyBytes, this);
+    connect(m_tcp, &GuardedTcpServer::refused, this,
+            [](const QByteArray& method, const QByteArray& path, qsizetype bytes) {
+                QElapsedTimer none;
+                none.start();
+                Log(method.left(16).toPercentEncoding(), path.toPercentEncoding("/%?&=~"), 413,
+                    bytes, none);
+            });
+    if (!m_tcp->listen(m_options.address, m_options.port))
+        return Fail(m_tcp->errorString().toStdString());
+    m_http.bind(m_tcp);
+    return m_tcp->serverPort();
+}
+
+void RenderService::drain() {
+    m_draining = true;
+    if (m_tcp) m_tcp->close();
+    checkDrained();
+}
+
+void RenderService::checkDrained() {
+    if (!m_draining || !m_pending.empty()) return;
+    // The last answers are still in the sockets' buffers; the program ends once they are sent.
+    for (const QPointer<QTcpSocket>& socket : m_written)
+        if (socket && socket->bytesToWrite() > 0) socket->waitForBytesWritten(2000);
+    m_written.clear();
+    emit drained();
+}
+
+void RenderService::handle(const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+    Pending pending;
+    pending.timer.start();
+    pending.method = MethodName(request.method());
+    pending.path = request.url().path(QUrl::FullyEncoded).toUtf8();
+    const QByteArray query = request.url().query(QUrl::FullyEncoded).toUtf8();
+    const bool get = request.method() == QHttpServerRequest::Method::Get;
+    const bool post = request.method() == QHttpServerRequest::Method::Post;
+    const auto answer = [&](const Reply& reply) {
+        Write(responder, reply);
+        Log(pending.method, pending.path, reply.status, reply.body.size(), pending.timer);
+    };
+
+    if (!m_options.token.isEmpty() &&
+        !BearerMatches(request.value("Authorization"), m_options.token)) {
+        Reply reply = JsonError({401, "an Authorization: Bearer token is required",
+                                 "需要正确的 Authorization: Bearer 令牌", std::nullopt});
+        reply.askForToken = true;
+        return answer(reply);
+    }
+    if (pending.path == "/health") {
+        if (!get) return answer(JsonError({405, "use GET", "请用 GET", std::nullopt}));
+        return answer({200, R"({"status":"ok"})", "application/json", std::nullopt, false});
+    }
+    if (pending.path == "/templates") {
+        if (!get) return answer(JsonError({405, "use GET", "请用 GET", std::nullopt}));
+        return answer({200, m_templates.listJson(), "application/json", std::nullopt, false});
+    }
+    if (pending.path == "/render") {
+        if (!post) return answer(JsonError({405, "use POST", "请用 POST", std::nullopt}));
+        const QByteArray body = request.body();
+        if (body.size() > m_options.limits.maxBodyBytes)
+            return answer(JsonError(
+                {413, "the body is larger than 20 MB", "请求内容超过 20 MB", std::nullopt}));
+        const QByteArray type = request.value("Content-Type");
+        auto job = type.trimmed().toLower().startsWith("multipart/form-data")
+                       ? ParseRenderMultipart(body, type, m_templates, m_options.limits)
+                       : ParseRenderJson(body, m_templates, m_options.limits);
+        return enqueue(std::move(job), std::move(responder), std::move(pending));
+    }
+    if (pending.path.startsWith("/render/")) {
+        if (!get) return answer(JsonError({405, "use GET", "请用 GET", std::nullopt}));
+        auto job = ParseShortRender(pending.path.mid(8), query, m_templates, m_options.limits);
+        return enqueue(std::move(job), std::move(responder), std::move(pending));
+    }
+    answer(JsonError({404, "no such address; see GET /templates and POST /render",
+                      "没有这个地址；请看 GET /templates 和 POST /render", std::nullopt}));
+}
+
+void RenderService::enqueue(ServeOutcome<ServeJob> job, QHttpServerResponder&& responder,
+                            Pending pending) {
+    const auto answer = [&](const Reply& reply) {
+        Write(responder, reply);
+        Log(pending.method, pending.path, reply.status, reply.body.size(), pending.timer);
+    };
+    if (const ServeError* error = std::get_if<ServeError>(&job)) return answer(JsonError(*error));
+    const std::size_t capacity =
+        std::size_t(std::max(1, m_options.workers) + std::max(0, m_options.queueLength));
+    if (m_draining || m_pending.size() >= capacity) return answer(JsonError(Busy()));
+
+    const quint64 id = m_nextId++;
+    pending.socket = responder.socket();
+    pending.responder = std::make_shared<QHttpServerResponder>(std::move(responder));
+    m_pending.emplace(id, std::move(pending));
+    m_waiting.emplace_back(id, std::get<ServeJob>(std::move(job)));
+    startWaiting();
+}
+
+void RenderService::startWaiting() {
+    while (m_running < std::max(1, m_options.workers) && !m_waiting.empty()) {
+        auto [id, job] = std::move(m_waiting.front());
+        m_waiting.pop_front();
+        ++m_running;
+        // The thread gets the job and an id, never the responder: sockets are only touched on
+        // the service's thread.
+        QThread* thread = QThread::create([this, id = id, job = std::move(job)] {
+            if (m_options.holdEachJobMs > 0) QThread::msleep(ulong(m_options.holdEachJobMs));
+            ServeOutcome<RenderedMeme> outcome = RenderServeJob(job, m_options.limits);
+            QMetaObject::invokeMethod(
+                this, [this, id, outcome = std::move(outcome)] { finish(id, outcome); },
+                Qt::QueuedConnection);
+        });
+        connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+        std::erase_if(m_threads, [](const QPointer<QThread>& t) { return t.isNull(); });
+        m_threads.emplace_back(thread);
+        thread->start();
+    }
+}
+
+void RenderService::finish(quint64 id, const ServeOutcome<RenderedMeme>& outcome) {
+    const auto found = m_pending.find(id);
+    if (found == m_pending.end()) return;
+    Pending pending = std::move(found->second);
+    m_pending.erase(found);
+    --m_running;
+    startWaiting();
+    Reply reply;
+    if (const ServeError* error = std::get_if<ServeError>(&outcome)) {
+        reply = JsonError(*error);
+    } else {
+        const RenderedMeme& meme = std::get<RenderedMeme>(outcome);
+        reply = {200, meme.bytes, meme.mime, std::nullopt, false};
+    }
+    if (pending.socket) {
+        Write(*pending.responder, reply);
+        pending.socket->flush();
+        if (m_draining) m_written.push_back(pending.socket);
+        Log(pending.method, pending.path, reply.status, reply.body.size(), pending.timer);
+    } else {
+        // The client left before its answer was ready.
+        Log(pending.method, pending.path, 499, 0, pending.timer);
+    }
+    checkDrained();
+}
+
+}  // namespace qc

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QHttpServer>
+#include <QObject>
+#include <QPointer>
+#include <deque>
+#include <unordered_map>
+#include <vector>
+
+#include "base/result.h"
+#include "serve/serve_request.h"
+#include "serve/served_templates.h"
+
+class QTcpSocket;
+class QThread;
+
+namespace qc {
+
+class GuardedTcpServer;
+struct RenderedMeme;
+
+struct ServeOptions {
+    QHostAddress address = QHostAddress::LocalHost;
+    quint16 port = 2233;
+    QByteArray token;  // empty: no Authorization needed
+    int workers = 1;
+    int queueLength = 8;  // renders waiting for a worker before a 503
+    ServeLimits limits;
+    int holdEachJobMs = 0;  // tests only: each render waits this long on its worker first
+};
+
+// `quipcanvas-cli serve`: GET /health, GET /templates, POST /render and
+// GET /render/{template}/{top}/{bottom}.{ext}. The HTTP server lives on the thread that made the
+// service; at most `workers` renders run at once, each on a thread of its own, and their answers
+// are written back on the service's thread. Qt keeps font engines, and the glyph outlines they
+// cache, per thread, and an outline stroked from cached glyphs can differ from the first by a
+// rounding: a fresh thread draws every meme as a fresh `quipcanvas-cli render` draws it, so the
+// same request gives the same bytes as the command line, whatever was drawn before.
+class RenderService : public QObject {
+    Q_OBJECT
+  public:
+    RenderService(ServedTemplates templates, ServeOptions options, QObject* parent = nullptr);
+    ~RenderService() override;
+
+    // Listens on the options' address; gives the port (the one asked for, or the one the system
+    // picked for port 0).
+    Result<quint16> listen();
+    // Takes no more connections or renders; drained() once every render taken is answered.
+    void drain();
+
+  signals:
+    void drained();
+
+  private:
+    struct Pending;
+    void handle(const QHttpServerRequest& request, QHttpServerResponder&& responder);
+    void enqueue(ServeOutcome<ServeJob> job, QHttpServerResponder&& responder, Pending pending);
+    void startWaiting();
+    void finish(quint64 id, const ServeOutcome<RenderedMeme>& outcome);
+    void checkDrained();
+
+    const ServedTemplates m_templates;
+    const ServeOptions m_options;
+    QHttpServer m_http;
+    GuardedTcpServer* m_tcp = nullptr;
+    std::unordered_map<quint64, Pending> m_pending;  // running and waiting
+    std::deque<std::pair<quint64, ServeJob>> m_waiting;
+    int m_running = 0;
+    std::vector<QPointer<QThread>> m_threads;
+    quint64 m_nextId = 0;
+    bool m_draining = false;
+    std::vector<QPointer<QTcpSocket>> m_written;  // answers written while draining
+};
+
+}  // namespace qc
