@@ -21,9 +21,9 @@
 #include "picture/template_catalog.h"
 #include "picture/template_face_slots.h"
 #include "render/request_meme.h"
+#include "shell/cli_application.h"
 #include "shell/cli_render_gif.h"
 #include "shell/cli_usage.h"
-#include "shell/font_faces.h"
 
 namespace qc {
 namespace {
@@ -153,12 +153,6 @@ Result<RenderPicture> ReadPicture(const std::string& path) {
         QByteArray(reinterpret_cast<const char*>(bytes->data()), qsizetype(bytes->size()));
     picture.decoded = std::move(decoded.value());
     return picture;
-}
-
-// Qt's own diagnostics (a missing XDG_RUNTIME_DIR under cron or a service, font-database
-// notes) are no business of a script reading our stderr; only a fatal one is still told.
-void KeepQtQuiet(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtFatalMsg) std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
 }
 
 }  // namespace
@@ -340,13 +334,7 @@ int RunRender(int argc, char** argv) {
     }
 
     // Fonts are measured and drawn as on the screen, where no display is needed; no window.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(KeepQtQuiet);
-    int appArgc = 1;
-    char* appArgv[] = {argv[0], nullptr};
-    QGuiApplication app(appArgc, appArgv);
-    SubstituteFontFaces();
-    QGuiApplication::setFont(ControlsFont());
+    CliApplication application(argv[0]);
 
     std::vector<RenderPicture> stickers;
     for (const StickerRequest& sticker : options->stickers) {

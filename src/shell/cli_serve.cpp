@@ -11,8 +11,8 @@
 
 #include "base/file_reading.h"
 #include "serve/render_service.h"
+#include "shell/cli_application.h"
 #include "shell/cli_usage.h"
-#include "shell/font_faces.h"
 
 namespace qc {
 namespace {
@@ -37,11 +37,6 @@ std::optional<int> WholeNumber(std::string_view text) {
     const auto [at, error] = std::from_chars(text.data(), end, value);
     if (text.empty() || error != std::errc() || at != end) return std::nullopt;
     return value;
-}
-
-// Qt's own diagnostics stay out of the request log; only a fatal one is still told.
-void KeepQtQuiet(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtFatalMsg) std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
 }
 
 int Failure(const std::string& reason) {
@@ -122,13 +117,7 @@ int RunServe(int argc, char** argv) {
         options.holdEachJobMs = WholeNumber(hold).value_or(0);
 
     // Fonts are measured and drawn as on the screen, where no display is needed; no window.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(KeepQtQuiet);
-    int appArgc = 1;
-    char* appArgv[] = {argv[0], nullptr};
-    QGuiApplication app(appArgc, appArgv);
-    SubstituteFontFaces();
-    QGuiApplication::setFont(ControlsFont());
+    CliApplication application(argv[0]);
 
     if (::pipe(g_signalPipe) != 0) return Failure("cannot make a pipe for signals");
     QSocketNotifier stopNotifier(g_signalPipe[0], QSocketNotifier::Read);
@@ -154,11 +143,11 @@ int RunServe(int argc, char** argv) {
         stopNotifier.setEnabled(false);
         service.drain();
     });
-    QObject::connect(&service, &RenderService::drained, &app, &QCoreApplication::quit,
+    QObject::connect(&service, &RenderService::drained, &application.app(), &QCoreApplication::quit,
                      Qt::QueuedConnection);
     std::fprintf(stderr, "quipcanvas-cli serve: listening on %s:%u with %d workers\n",
                  parsed->host.c_str(), unsigned(*port), options.workers);
-    app.exec();
+    QGuiApplication::exec();
     return kExitOk;
 }
 
