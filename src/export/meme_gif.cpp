@@ -196,4 +196,34 @@ NextMemeFrame OnlyFrame(QImage picture) {
     };
 }
 
+Result<FittedGif> FitMemeGif(const MemeLayers& layers, int loopCount, std::int64_t maxBytes,
+                             const EncodeTrial& start,
+                             const std::function<Result<NextMemeFrame>()>& restart,
+                             const MemeGifProgress& progress,
+                             const std::function<Result<void>()>& whole) {
+    std::vector<std::pair<EncodeTrial, std::vector<std::uint8_t>>> fitting;
+    const TrialEncode encode = [&](const EncodeTrial& trial) -> Result<std::int64_t> {
+        auto next = restart();
+        QC_TRY(next);
+        std::vector<std::uint8_t> bytes;
+        std::int64_t total = 0;
+        const ByteSink sink = [&](std::span<const std::uint8_t> data) {
+            total += std::int64_t(data.size());
+            if (total <= maxBytes) bytes.insert(bytes.end(), data.begin(), data.end());
+            return true;
+        };
+        QC_TRY(EncodeMemeGif(layers, loopCount, *next, sink, progress, trial));
+        if (whole) QC_TRY(whole());
+        if (total <= maxBytes) fitting.emplace_back(trial, std::move(bytes));
+        return total;
+    };
+    auto fit = FitToSize(maxBytes, start, encode);
+    QC_TRY(fit);
+    for (auto& [trial, bytes] : fitting)
+        if (trial.quality == fit->chosen.quality && trial.fpsCap == fit->chosen.fpsCap &&
+            trial.scale == fit->chosen.scale)
+            return FittedGif{std::move(bytes), *fit};
+    return Fail("the chosen encode was not kept");
+}
+
 }  // namespace qc

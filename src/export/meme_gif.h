@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QImage>
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "base/result.h"
 #include "export/caption_frame.h"
@@ -37,6 +39,20 @@ Result<void> EncodeMemeGif(const MemeLayers& layers, int loopCount, const NextMe
 Result<void> EncodeMemeGifToFile(AtomicFileWriter& file, const MemeLayers& layers, int loopCount,
                                  const NextMemeFrame& next, const MemeGifProgress& progress = {},
                                  const EncodeTrial& settings = {});
+
+// A GIF fitted to `maxBytes` with the settings FitToSize picks, and what they were. Each trial
+// encodes the frames `restart` gives from the first; `whole`, when given, tells after each
+// trial whether every frame was had. Only encodes within the limit are kept, so memory stays
+// bounded by it, and the chosen one is returned rather than made again.
+struct FittedGif {
+    std::vector<std::uint8_t> bytes;
+    FitOutcome fit;
+};
+Result<FittedGif> FitMemeGif(const MemeLayers& layers, int loopCount, std::int64_t maxBytes,
+                             const EncodeTrial& start,
+                             const std::function<Result<NextMemeFrame>()>& restart,
+                             const MemeGifProgress& progress = {},
+                             const std::function<Result<void>()>& whole = {});
 
 // Each frame of `stream`, from where it stands, with its delay.
 NextMemeFrame FramesOf(GifFrameStream& stream);

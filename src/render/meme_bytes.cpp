@@ -59,37 +59,6 @@ class FrameSource {
     std::optional<QImage> m_still;
 };
 
-bool SameTrial(const EncodeTrial& a, const EncodeTrial& b) {
-    return a.quality == b.quality && a.fpsCap == b.fpsCap && a.scale == b.scale;
-}
-
-// As `render --max-bytes` fits a GIF, keeping only the encodes within the limit, so memory
-// stays bounded by it.
-Result<std::vector<std::uint8_t>> FitGif(const MemeLayers& layers, FrameSource& frames,
-                                         std::int64_t maxBytes, const EncodeTrial& start,
-                                         const MemeGifProgress& progress) {
-    std::vector<std::pair<EncodeTrial, std::vector<std::uint8_t>>> fitting;
-    const TrialEncode encode = [&](const EncodeTrial& trial) -> Result<std::int64_t> {
-        auto next = frames.restart();
-        QC_TRY(next);
-        std::vector<std::uint8_t> bytes;
-        std::int64_t total = 0;
-        const ByteSink sink = [&](std::span<const std::uint8_t> data) {
-            total += std::int64_t(data.size());
-            if (total <= maxBytes) bytes.insert(bytes.end(), data.begin(), data.end());
-            return true;
-        };
-        QC_TRY(EncodeMemeGif(layers, frames.loopCount(), *next, sink, progress, trial));
-        if (total <= maxBytes) fitting.emplace_back(trial, std::move(bytes));
-        return total;
-    };
-    auto fit = FitToSize(maxBytes, start, encode);
-    QC_TRY(fit);
-    for (auto& [trial, bytes] : fitting)
-        if (SameTrial(trial, fit->chosen)) return std::move(bytes);
-    return Fail("the chosen encode was not kept");
-}
-
 }  // namespace
 
 QSize EncodedSize(const Meme& meme, const GifRenderSettings& settings) {
@@ -116,7 +85,13 @@ Result<std::vector<std::uint8_t>> EncodeMemeBytes(const Meme& meme, OutputFormat
         QC_TRY(next);
         return EncodeMemeWebp(*layers, frames.loopCount(), *next, start, progress);
     }
-    if (settings.maxBytes) return FitGif(*layers, frames, *settings.maxBytes, start, progress);
+    if (settings.maxBytes) {
+        auto fitted = FitMemeGif(
+            *layers, frames.loopCount(), *settings.maxBytes, start,
+            [&] { return frames.restart(); }, progress);
+        QC_TRY(fitted);
+        return std::move(fitted->bytes);
+    }
     auto next = frames.restart();
     QC_TRY(next);
     std::vector<std::uint8_t> bytes;

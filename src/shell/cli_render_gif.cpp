@@ -55,10 +55,6 @@ Result<void> WriteGif(const std::string& output, const MemeLayers& layers, int l
     return {};
 }
 
-bool SameTrial(const EncodeTrial& a, const EncodeTrial& b) {
-    return a.quality == b.quality && a.fpsCap == b.fpsCap && a.scale == b.scale;
-}
-
 // Encodes with the settings FitToSize picks for `maxBytes` and writes the chosen encode, kept
 // from the search rather than made again. Only encodes within the limit are kept, so memory
 // stays bounded by it.
@@ -66,33 +62,13 @@ Result<FitOutcome> WriteFittedGif(const std::string& output, std::int64_t maxByt
                                   const EncodeTrial& start, const MemeLayers& layers, int loopCount,
                                   const std::function<Result<NextMemeFrame>()>& restart,
                                   const std::function<Result<void>()>& whole) {
-    std::vector<std::pair<EncodeTrial, std::vector<std::uint8_t>>> fitting;
-    const TrialEncode encode = [&](const EncodeTrial& trial) -> Result<std::int64_t> {
-        auto next = restart();
-        QC_TRY(next);
-        std::vector<std::uint8_t> bytes;
-        std::int64_t total = 0;
-        const ByteSink sink = [&](std::span<const std::uint8_t> data) {
-            total += std::int64_t(data.size());
-            if (total <= maxBytes) bytes.insert(bytes.end(), data.begin(), data.end());
-            return true;
-        };
-        QC_TRY(EncodeMemeGif(layers, loopCount, *next, sink, {}, trial));
-        QC_TRY(whole());
-        if (total <= maxBytes) fitting.emplace_back(trial, std::move(bytes));
-        return total;
-    };
-    auto fit = FitToSize(maxBytes, start, encode);
-    QC_TRY(fit);
-    const auto chosen = std::find_if(fitting.begin(), fitting.end(), [&](const auto& kept) {
-        return SameTrial(kept.first, fit->chosen);
-    });
-    if (chosen == fitting.end()) return Fail("the chosen encode was not kept");
+    auto fitted = FitMemeGif(layers, loopCount, maxBytes, start, restart, {}, whole);
+    QC_TRY(fitted);
     auto file = AtomicFileWriter::CreateReplacing(output);
     QC_TRY(file);
-    QC_TRY(file->write(chosen->second));
+    QC_TRY(file->write(fitted->bytes));
     QC_TRY(file->commit(true));
-    return fit;
+    return fitted->fit;
 }
 
 // The animated WebP is assembled in memory (libwebp writes it whole at the end) and takes its
