@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Memory while playing a long clip: a 60 s 1080p H.264 clip read frame by frame must stay near
 # the file's size plus a few frames, never the whole clip decoded (1800 frames would be 15 GB).
-# Prints frames, speed and the peak resident memory; the goal is 300 MB at most.
+# Prints frames, speed and the peak resident memory; the goal is 150 MB at most (not met yet: the
+# whole file is held in memory, 116 MB here, so reading it from disk is the next step).
 set -euo pipefail
 build=$1
 work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
