@@ -41,7 +41,7 @@ cd "$work"
 mkdir shots
 touch photo.JPG meme.png notes.txt moving.gif out.pam icon.ico shots/x.webp 'with space.pcx'
 
-expect "--help -h decode info render" ""
+expect "--help -h decode info render serve" ""
 expect "render" r
 expect "$documented" render ""
 expect "$(printf '%s\n' $documented | grep -- '^--' | paste -sd ' ')" render --
@@ -57,4 +57,11 @@ expect "icon.ico meme.png moving.gif photo.JPG shots with space.pcx" info ""
 expect "" info photo.JPG ""
 expect "meme.png out.pam shots" decode photo.JPG ""
 expect "shots/x.webp" render --picture shots/
+expect "icon.ico meme.png moving.gif photo.JPG shots with space.pcx" render --sticker ""
+expect "icon.ico meme.png moving.gif photo.JPG shots with space.pcx" render --face ""
+expect "180 270 90" render --rotate ""
+expect "h v" render --flip ""
+expect "" render --crop ""
+expect "--help --listen --templates --token-file --workers -h" serve ""
+expect "shots" serve --templates ""
 echo "commands, $(wc -w <<<"$documented") options, templates 0..$last and picture files complete"
