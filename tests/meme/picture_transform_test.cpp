@@ -145,10 +145,13 @@ TEST(PictureTransform, CropsEveryFrameAsShown) {
                     ASSERT_EQ(after[i].row(y)[x], before[i].row(y + c.kept.y())[x + c.kept.x()])
                         << "frame " << i << " at " << x << "," << y;
     }
-    for (const QRect& nothing : {QRect(5, 0, 3, 3), QRect(0, 0, 0, 4), QRect(-10, -10, 10, 10),
-                                 QRect(2147483600, 0, 100, 1)})
-        EXPECT_FALSE(
-            CropPicture(original, nothing.x(), nothing.y(), nothing.width(), nothing.height()));
+    // Plain numbers: a QRect this far out would itself overflow.
+    struct Rect {
+        int x, y, w, h;
+    };
+    for (const Rect& nothing : {Rect{5, 0, 3, 3}, Rect{0, 0, 0, 4}, Rect{-10, -10, 10, 10},
+                                Rect{2147483600, 0, 100, 1}, Rect{0, 0, 2147483647, -1}})
+        EXPECT_FALSE(CropPicture(original, nothing.x, nothing.y, nothing.w, nothing.h));
 }
 
 }  // namespace
