@@ -14,7 +14,7 @@ add_library(quipcanvas_cli_render STATIC
     cli_render_gif.cpp
     cli_serve.cpp
 )
-qc_layer_headers(quipcanvas_cli_render cli_application.h cli_render.h cli_render_gif.h cli_serve.h)
+qc_layer_headers(quipcanvas_cli_render cli_application.h cli_numbers.h cli_render.h cli_render_gif.h cli_serve.h)
 target_link_libraries(quipcanvas_cli_render
     PUBLIC quipcanvas_cli_usage quipcanvas_render quipcanvas_meme quipcanvas_base
     PRIVATE quipcanvas_serve quipcanvas_export quipcanvas_template_catalog quipcanvas_formats

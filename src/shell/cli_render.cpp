@@ -22,6 +22,7 @@
 #include "picture/template_face_slots.h"
 #include "render/request_meme.h"
 #include "shell/cli_application.h"
+#include "shell/cli_numbers.h"
 #include "shell/cli_render_gif.h"
 #include "shell/cli_usage.h"
 
@@ -38,14 +39,6 @@ constexpr int kMinBoxSide = 1, kMaxBoxSide = 500;
 constexpr int kMaxZoomSteps = 100;
 // Each sticker is a whole decoded picture held while the meme is drawn.
 constexpr std::size_t kMaxStickers = 16;
-
-std::optional<int> WholeNumber(std::string_view text) {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    const auto [at, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || at != end) return std::nullopt;
-    return value;
-}
 
 // "AxB" into two whole numbers.
 std::optional<std::pair<int, int>> NumberPair(std::string_view text, char separator) {

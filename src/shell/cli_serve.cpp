@@ -12,6 +12,7 @@
 #include "base/file_reading.h"
 #include "serve/render_service.h"
 #include "shell/cli_application.h"
+#include "shell/cli_numbers.h"
 #include "shell/cli_usage.h"
 
 namespace qc {
@@ -29,14 +30,6 @@ int g_signalPipe[2] = {-1, -1};
 void OnStopSignal(int) {
     const char byte = 1;
     [[maybe_unused]] const auto written = ::write(g_signalPipe[1], &byte, 1);
-}
-
-std::optional<int> WholeNumber(std::string_view text) {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    const auto [at, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || at != end) return std::nullopt;
-    return value;
 }
 
 int Failure(const std::string& reason) {
