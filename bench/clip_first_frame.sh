@@ -10,17 +10,7 @@ clip=$work/clip.mp4
 ffmpeg -nostdin -v error -f lavfi -i testsrc2=size=1280x720:rate=30 -t 10 \
     -c:v libx264 -pix_fmt yuv420p "$clip"
 
-median_ms() {  # command... ; runs it $runs times, prints the median wall time in ms
-    local times=()
-    for _ in $(seq "$runs"); do
-        local start end
-        start=$(date +%s%N)
-        "$@" >/dev/null 2>&1
-        end=$(date +%s%N)
-        times+=($(( (end - start) / 1000000 )))
-    done
-    printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'
-}
+source "$(dirname "$0")/median.sh"
 
 ours=$(median_ms "$build/src/shell/quipcanvas-cli" info "$clip")
 theirs=$(median_ms ffmpeg -nostdin -v error -i "$clip" -frames:v 1 -f null -)

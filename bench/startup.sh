@@ -5,17 +5,7 @@ set -euo pipefail
 build=$1; runs=${2:-15}
 program="$build/bench/first_paint_quipcanvas"; bare="$build/bench/startup_bare_window"
 
-median_ms() {  # command... ; runs it $runs times, prints the median wall time in ms
-    local times=()
-    for _ in $(seq "$runs"); do
-        local start end
-        start=$(date +%s%N)
-        "$@" >/dev/null 2>&1
-        end=$(date +%s%N)
-        times+=($(( (end - start) / 1000000 )))
-    done
-    printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'
-}
+source "$(dirname "$0")/median.sh"
 
 measure() {  # label
     local ours theirs
