@@ -22,7 +22,9 @@ target_link_libraries(quipcanvas_cli_render
 
 add_executable(quipcanvas-cli cli_main.cpp)
 target_link_libraries(quipcanvas-cli PRIVATE quipcanvas_cli_render quipcanvas_base
-    quipcanvas_formats quipcanvas_video quipcanvas_export)
+    quipcanvas_formats quipcanvas_clip_opening quipcanvas_export)
+# `info` reads clips through the video plugin, which must be built beside it.
+add_dependencies(quipcanvas-cli quipcanvas_video_plugin)
 install(TARGETS quipcanvas-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # Writes the man page from the same texts (see packaging/).

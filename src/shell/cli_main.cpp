@@ -20,7 +20,7 @@
 #include "shell/cli_render.h"
 #include "shell/cli_serve.h"
 #include "shell/cli_usage.h"
-#include "video/clip_reader.h"
+#include "video/clip_opening.h"
 #include "video/video_errors.h"
 
 namespace qc {
@@ -55,19 +55,20 @@ int Failure(const std::string& file, const std::string& reason) {
 int RunClipInfo(const std::string& file, std::vector<std::uint8_t> bytes) {
     ClipOpenOptions options;
     options.takeFirstMinute = true;
-    auto reader = ClipReader::Open(
-        std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes)), options);
+    auto reader =
+        OpenClip(std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes)), options);
     if (!reader) {
         if (reader.errorKind() == VideoError::NotAClip)
             return Failure(file, "not a picture of a known kind");
         return Failure(file, reader.error());
     }
-    auto first = reader->next();
+    Clip& clip = *reader.value();
+    auto first = clip.next();
     if (!first) return Failure(file, first.error());
-    const ClipInfo& info = reader->info();
+    const ClipInfo& info = clip.info();
     std::int64_t frames = info.framesInContainer;
     if (frames <= 0) {
-        auto counted = reader->countFrames();
+        auto counted = clip.countFrames();
         if (!counted) return Failure(file, counted.error());
         frames = *counted;
     }

@@ -1,11 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "video/clip_limits.h"
 
 namespace qc {
+
+// A clip's bytes, shared by the reader and whoever handed them over (a drop, a paste, a
+// fuzzer), so all of them read through the same path and nothing is copied.
+using ClipBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
 
 // What opening a clip tells about it, before any frame is decoded.
 struct ClipInfo {

@@ -4,21 +4,12 @@
 #include <memory>
 #include <optional>
 
-#include "base/bitmap.h"
 #include "base/result.h"
+#include "video/clip.h"
 #include "video/clip_info.h"
 #include "video/memory_input.h"
 
 namespace qc {
-
-// One frame of a clip as it is shown.
-struct ClipFrame {
-    // At the clip's size, straight alpha, as the picture readers give pictures.
-    Bitmap image;
-    // When it is shown, counted from the clip's first frame, and for how long.
-    std::int64_t timeMs = 0;
-    std::int64_t durationMs = 0;
-};
 
 // Reads a video clip in memory frame by frame, decoding only a frame ahead of the one it hands
 // out, so a long clip never lies in memory whole. FFmpeg does the demuxing and decoding;

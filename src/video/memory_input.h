@@ -5,14 +5,11 @@
 #include <vector>
 
 #include "base/result.h"
+#include "video/clip_info.h"
 
 struct AVIOContext;
 
 namespace qc {
-
-// A clip's bytes, shared by the reader and whoever handed them over (a drop, a paste, a
-// fuzzer), so all of them read through the same path and nothing is copied.
-using ClipBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
 
 // FFmpeg's view of a clip in memory: reads and seeks never leave the bytes, and a read past
 // the end is end of file, never zeros. Reads count against a budget, so a damaged file whose

@@ -13,6 +13,7 @@ const char* VideoFailureText(ErrorKind kind) {
         {VideoError::FrameTooLarge, "视频画面太大(宽或高超过 4096 像素)"},
         {VideoError::ClipDamaged, "视频文件已损坏,无法读取"},
         {VideoError::ClipTooLong, "视频超过 60 秒"},
+        {VideoError::VideoUnavailable, "无法载入视频组件,请重新安装本程序"},
     };
     for (const KindText& row : kTexts)
         if (row.kind == kind) return row.text;

@@ -17,6 +17,8 @@ inline constexpr ErrorKind FrameTooLarge{130};
 inline constexpr ErrorKind ClipDamaged{131};
 // Longer than kMaxClipMs and opened without asking for its first minute only.
 inline constexpr ErrorKind ClipTooLong{132};
+// The video plugin is missing, or left from another build (see OpenClip).
+inline constexpr ErrorKind VideoUnavailable{133};
 }  // namespace VideoError
 
 // The reason a person reads for one of the kinds above, in UTF-8 Chinese; nullptr for a kind

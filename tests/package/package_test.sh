@@ -27,6 +27,7 @@ deb=$work/out/quipcanvas_${version}_$(dpkg --print-architecture).deb
 # Exactly these files: nothing missing, and nothing of the build (tests, libraries) carried in.
 expected="./usr/bin/quipcanvas
 ./usr/bin/quipcanvas-cli
+./usr/lib/quipcanvas/plugins/quipcanvas-video.so
 ./usr/share/applications/quipcanvas.desktop
 ./usr/share/bash-completion/completions/quipcanvas-cli
 ./usr/share/doc/quipcanvas/changelog.Debian.gz
@@ -47,7 +48,7 @@ diff <(LC_ALL=C sort <<<"$expected") "$work/contents" ||
 depends=$(dpkg-deb -f "$deb" Depends)
 names() { sed 's/([^)]*)//g; s/ //g' <<<"$1" | tr ',|' '\n\n'; }
 # Libraries found by dpkg-shlibdeps, and what the program loads at run time.
-for need in libqt6widgets6 libqt6gui6 libjpeg62-turbo libpng16-16 libheif1 \
+for need in libqt6widgets6 libqt6gui6 libjpeg62-turbo libpng16-16 libheif1 libavcodec59 \
     fonts-noto-cjk fonts-noto-color-emoji qt6-translations-l10n; do
     names "$depends" | grep -qx "$need" || fail "Depends lacks $need: $depends"
 done
@@ -73,6 +74,13 @@ done
 bash -n "$work/root/usr/share/bash-completion/completions/quipcanvas-cli" ||
     fail "the completion script does not parse"
 "$work/root/usr/bin/quipcanvas-cli" --help | grep -q '^Usage:' || fail "packaged CLI does not run"
+# The packaged CLI finds its own video plugin, wherever the package's files are.
+if command -v ffmpeg >/dev/null; then
+    ffmpeg -nostdin -v error -f lavfi -i testsrc2=size=64x48:rate=10 -t 1 -c:v libx264 \
+        -pix_fmt yuv420p "$work/clip.mp4"
+    "$work/root/usr/bin/quipcanvas-cli" info "$work/clip.mp4" | head -1 | grep -qx 'h264 64 48' ||
+        fail "the packaged CLI cannot read a clip"
+fi
 doc=$work/root/usr/share/doc/quipcanvas
 grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
     "$doc/copyright" || fail "copyright is not machine-readable"

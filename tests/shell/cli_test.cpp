@@ -467,6 +467,19 @@ TEST_F(CliTest, InfoTellsClipLength) {
               "h264 64 48\nframes 15\nduration 1500 ms\n");
     EXPECT_EQ(run({"info", (m_dir / "clip.webm").string()}).out,
               "vp9 64 48\nframes 15\nduration 1500 ms\n");
+
+    // FFmpeg comes in a plugin among the program's own files; a program without it still answers
+    // for pictures and says why for a clip.
+    const fs::path alone = m_dir / "alone";
+    fs::create_directory(alone);
+    fs::copy_file(QC_CLI, alone / "quipcanvas-cli");
+    const std::string lone = (alone / "quipcanvas-cli").string();
+    ASSERT_EQ(std::system((lone + " render --template 3 -o '" + dir + "/t.png'").c_str()), 0);
+    const int status =
+        std::system((lone + " info '" + dir + "/clip.mp4' 2>'" + dir + "/err'").c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(ReadText(m_dir / "err").find("video plugin"), std::string::npos)
+        << ReadText(m_dir / "err");
 }
 
 }  // namespace
