@@ -4,12 +4,14 @@
 #include <QClipboard>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMessageBox>
 #include <algorithm>
 
 #include "base/limits.h"
 #include "meme/zoom_rule.h"
 #include "picture/file_drop.h"
+#include "picture/list_box.h"
 #include "picture/picture_box.h"
 #include "picture/picture_controls.h"
 #include "picture/picture_handlers.h"
@@ -95,12 +97,44 @@ void OnShowOriginalSize(PictureControls& ui) {
     SetBoxSize(ui, ScrollOffset(ui), {picture.width(), picture.height()}, 1.0);
 }
 
+void OnTurnPicture(PictureControls& ui, PictureTurn turn) {
+    PictureBox* box = ui.box;
+    if (!box->hasPicture()) return;
+    auto turned = TurnPicture(box->decodedPicture(), turn);
+    if (!turned) {
+        auto* message = new QMessageBox(QMessageBox::Warning, QStringLiteral("旋转图片"),
+                                        QStringLiteral("内存不足，无法旋转或翻转这张图片。"),
+                                        QMessageBox::Ok, ui.window);
+        message->setAttribute(Qt::WA_DeleteOnClose);
+        message->open();
+        return;
+    }
+    const bool swap = turn == PictureTurn::Left90 || turn == PictureTurn::Right90;
+    const QSize size = swap ? box->size().transposed() : box->size();
+    const ZoomScale zoom = box->zoomScale();
+    // The file no longer describes the picture: exports and 保存为模板… take the pixels.
+    box->assignDecoded(QByteArray(), std::move(turned.value()));
+    box->setBoxWidth(size.width());
+    box->setBoxHeight(size.height());
+    // Zooming goes on from the turned picture's size, at the same factor.
+    if (swap)
+        box->setZoomScale({{zoom.base.height, zoom.base.width},
+                           zoom.factor,
+                           {zoom.shown.height, zoom.shown.width}});
+    RefreshSizeReadouts(ui);
+    // No template row stands for the turned picture.
+    if (ui.templateList) ui.templateList->setShownRow(-1);
+    AnnounceNewPicture(ui);
+}
+
 void OnPictureMenuShown(PictureControls& ui) {
     PictureMenu* menu = ui.menu;
     menu->pasteAction()->setEnabled(OffersAnyPicture(ClipboardData()));
     const bool picture = ui.box->hasPicture();
     menu->fitAction()->setEnabled(picture);
     menu->originalSizeAction()->setEnabled(picture);
+    menu->rotateMenu()->menuAction()->setEnabled(picture);
+    menu->flipMenu()->menuAction()->setEnabled(picture);
 }
 
 }  // namespace qc

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "meme/picture_transform.h"
+
 namespace qc {
 
 struct PictureControls;
@@ -12,7 +14,11 @@ void OnOpenPicture(PictureControls& ui);
 void OnFitPictureToArea(PictureControls& ui);
 // 原始大小: the box at the picture's own size.
 void OnShowOriginalSize(PictureControls& ui);
-// Before the menu shows: paste only with a picture on the clipboard, sizes only with a picture.
+// 旋转 and 翻转: the picture turned or mirrored, every frame of an animation; the box turns with
+// it at the same zoom and stays where it is, and so do the captions (one that the turned
+// picture no longer covers is brought onto it, as for a new picture).
+void OnTurnPicture(PictureControls& ui, PictureTurn turn);
+// Before the menu shows: paste only with a picture on the clipboard, sizes and turns only with a picture.
 void OnPictureMenuShown(PictureControls& ui);
 
 }  // namespace qc

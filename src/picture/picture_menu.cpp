@@ -38,6 +38,17 @@ PictureMenu::PictureMenu(QWidget* window)
     m_menu->addSeparator();
     m_screenshot =
         m_menu->addAction(QStringLiteral("截图…"), this, &PictureMenu::screenshotRequested);
+    m_menu->addSeparator();
+    m_rotate = m_menu->addMenu(QStringLiteral("旋转"));
+    m_flip = m_menu->addMenu(QStringLiteral("翻转"));
+    const auto addTurn = [this](QMenu* menu, const char* text, PictureTurn turn) {
+        m_turns[std::size_t(turn)] = menu->addAction(QString::fromUtf8(text), this,
+                                                     [this, turn] { emit turnRequested(turn); });
+    };
+    addTurn(m_rotate, "向左旋转 90°", PictureTurn::Left90);
+    addTurn(m_rotate, "向右旋转 90°", PictureTurn::Right90);
+    addTurn(m_flip, "水平", PictureTurn::FlipHorizontal);
+    addTurn(m_flip, "垂直", PictureTurn::FlipVertical);
     // Shown in the menu only: the keys themselves belong to the window's shortcuts below, which
     // work whether or not the menu was ever opened.
     m_open->setShortcut(openKey);

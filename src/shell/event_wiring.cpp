@@ -178,6 +178,10 @@ void WireEvents(WindowParts& ui) {
        [&p, &h] { OnScreenshotRequested(p, [&h] { h.record(); }); });
     On(p.menu, &PictureMenu::fitRequested, AsUndoStep(p, OnFitPictureToArea, h));
     On(p.menu, &PictureMenu::originalSizeRequested, AsUndoStep(p, OnShowOriginalSize, h));
+    On(p.menu, &PictureMenu::turnRequested, [&p, &h](PictureTurn turn) {
+        OnTurnPicture(p, turn);
+        h.record();
+    });
     On(p.menu, &PictureMenu::aboutToShow, [&p] { OnPictureMenuShown(p); });
     // Typing goes on one keystroke at a time; a run of it is one step.
     On(c.editor, &CaptionEditor::textChangedEvent, [&c, &h] {

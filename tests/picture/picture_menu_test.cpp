@@ -6,13 +6,17 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QWindow>
 
+#include "base/qimage_view.h"
+#include "caption/trans_label.h"
 #include "paste_fixtures.h"
 #include "picture/list_box.h"
 #include "picture/picture_box.h"
 #include "picture/picture_menu.h"
+#include "shell/meme_history.h"
 #include "shell/picture_area.h"
 
 namespace qc {
@@ -42,8 +46,9 @@ TEST_F(PictureMenuTest, OpensOverThePictureAreaWithItsItems) {
     QStringList texts;
     for (QAction* action : menu()->menu()->actions())
         if (!action->isSeparator()) texts.append(action->text());
-    EXPECT_EQ(texts, QStringList({"打开图片…", "粘贴图片", "适应窗口", "原始大小", "截图…",
-                                  "添加文字", "删除文字", "另存为…", "导出…", "保存为模板…"}));
+    EXPECT_EQ(texts,
+              QStringList({"打开图片…", "粘贴图片", "适应窗口", "原始大小", "截图…", "旋转", "翻转",
+                           "添加文字", "删除文字", "另存为…", "导出…", "保存为模板…"}));
     EXPECT_EQ(menu()->openAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
     EXPECT_EQ(menu()->pasteAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_V));
 
@@ -70,6 +75,7 @@ TEST_F(PictureMenuTest, ItemsAreGreyedWhenTheyCannotAct) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return menu()->menu()->isVisible(); }));
     EXPECT_FALSE(menu()->pasteAction()->isEnabled());
     EXPECT_FALSE(menu()->fitAction()->isEnabled());  // no picture yet
+    EXPECT_FALSE(menu()->rotateMenu()->menuAction()->isEnabled());
     QAction* saveAsTemplate = menu()->menu()->actions().back();
     EXPECT_FALSE(saveAsTemplate->isEnabled());
     EXPECT_TRUE(menu()->openAction()->isEnabled());
@@ -83,6 +89,7 @@ TEST_F(PictureMenuTest, ItemsAreGreyedWhenTheyCannotAct) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return menu()->menu()->isVisible(); }));
     EXPECT_TRUE(menu()->pasteAction()->isEnabled());
     EXPECT_TRUE(menu()->fitAction()->isEnabled());
+    EXPECT_TRUE(menu()->flipMenu()->menuAction()->isEnabled());
     EXPECT_TRUE(saveAsTemplate->isEnabled());
     menu()->pasteAction()->trigger();
     closeMenu();
@@ -139,6 +146,50 @@ TEST_F(PictureMenuTest, FitKeepsTheProportionsInsideTheAreaAndOriginalSizeRestor
         EXPECT_EQ(w.box()->size(), size);
         EXPECT_EQ(w.ui().picture.heightReadout->text(),
                   QStringLiteral("图片高度：%1").arg(size.height()));
+    }
+}
+
+// 旋转 and 翻转 turn the picture itself, so the copy holds it turned, and the box with it at
+// the same zoom and in the same place; the caption stays where it was on the screen.
+TEST_F(PictureMenuTest, TurnsAndMirrorsThePictureInPlace) {
+    const Bitmap source = test::Gradient(300, 200);
+    const QImage original = ImageView(source).convertToFormat(QImage::Format_RGB32);
+    w.showPicture(source);
+    w.ui().picture.zoomInButton->click();
+    const QRect zoomed = w.box()->geometry();
+    const QRect caption = w.ui().caption.label->geometry();
+    ASSERT_NE(zoomed.size(), QSize(300, 200));
+    w.ui().picture.zoomOutButton->click();
+    const QSize zoomedOut = w.box()->size();
+    w.ui().history->undo();
+    const struct {
+        PictureTurn turn;
+        QImage expected;
+    } cases[] = {
+        {PictureTurn::Left90, original.transformed(QTransform().rotate(-90))},
+        {PictureTurn::Right90, original.transformed(QTransform().rotate(90))},
+        {PictureTurn::FlipHorizontal, original.mirrored(true, false)},
+        {PictureTurn::FlipVertical, original.mirrored(false, true)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.turn));
+        menu()->turnAction(c.turn)->trigger();
+        const QImage shown =
+            ImageView(w.box()->decodedPicture().image).convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(shown, c.expected);
+        const bool swaps = c.expected.width() != original.width();
+        EXPECT_EQ(w.box()->geometry(),
+                  QRect(zoomed.topLeft(), swaps ? zoomed.size().transposed() : zoomed.size()));
+        EXPECT_EQ(w.ui().caption.label->geometry(), caption);
+        EXPECT_TRUE(w.box()->pictureBytes().isEmpty()) << "the file no longer describes it";
+        // Zooming goes on in the turned picture's proportions.
+        w.ui().picture.zoomOutButton->click();
+        EXPECT_EQ(w.box()->size(), swaps ? zoomedOut.transposed() : zoomedOut);
+        w.ui().history->undo();
+        w.ui().history->undo();
+        EXPECT_EQ(w.box()->geometry(), zoomed);
+        EXPECT_EQ(ImageView(w.box()->decodedPicture().image).convertToFormat(QImage::Format_RGB32),
+                  original);
     }
 }
 

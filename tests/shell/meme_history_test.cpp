@@ -19,6 +19,7 @@
 #include "export/snapshot.h"
 #include "export/test_window.h"
 #include "picture/drop_target.h"
+#include "picture/picture_menu.h"
 #include "shell/meme_history.h"
 
 namespace qc {
@@ -118,6 +119,14 @@ TEST(MemeHistory, EachActionUndoesToTheStateBeforeAndRedoesToTheStateAfter) {
                  list->setCurrentRow(2);
              }
              emit list->itemSelectedEvent();
+         }},
+        {"turn right",
+         [](TestWindow& w, const QTemporaryDir&) {
+             w.ui().picture.menu->turnAction(PictureTurn::Right90)->trigger();
+         }},
+        {"mirror",
+         [](TestWindow& w, const QTemporaryDir&) {
+             w.ui().picture.menu->turnAction(PictureTurn::FlipHorizontal)->trigger();
          }},
         {"drop",
          [](TestWindow& w, const QTemporaryDir& d) {
