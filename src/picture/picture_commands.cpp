@@ -7,9 +7,11 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <algorithm>
+#include <cmath>
 
 #include "base/limits.h"
 #include "meme/zoom_rule.h"
+#include "picture/crop_overlay.h"
 #include "picture/file_drop.h"
 #include "picture/list_box.h"
 #include "picture/picture_box.h"
@@ -127,6 +129,48 @@ void OnTurnPicture(PictureControls& ui, PictureTurn turn) {
     AnnounceNewPicture(ui);
 }
 
+bool CropPictureToBox(PictureControls& ui, const QRect& inBox) {
+    PictureBox* box = ui.box;
+    if (!box->hasPicture() || inBox.isEmpty() || box->width() <= 0 || box->height() <= 0)
+        return false;
+    const DecodedPicture& picture = box->decodedPicture();
+    // The box's pixels are the picture's stretched: each edge to the nearest picture pixel.
+    const auto toPicture = [](int at, int pictureSide, int boxSide) {
+        return int(std::lround(double(at) * pictureSide / boxSide));
+    };
+    const int left = toPicture(inBox.left(), picture.width(), box->width());
+    const int top = toPicture(inBox.top(), picture.height(), box->height());
+    const int right =
+        std::max(left + 1, toPicture(inBox.left() + inBox.width(), picture.width(), box->width()));
+    const int bottom =
+        std::max(top + 1, toPicture(inBox.top() + inBox.height(), picture.height(), box->height()));
+    auto cropped = CropPicture(picture, left, top, right - left, bottom - top);
+    if (!cropped) return false;
+    const ZoomScale zoom = box->zoomScale();
+    const Extent base{cropped->width(), cropped->height()};
+    box->assignDecoded(QByteArray(), std::move(cropped.value()));
+    box->setBoxWidth(inBox.width());
+    box->setBoxHeight(inBox.height());
+    box->setZoomScale({base, zoom.factor, {inBox.width(), inBox.height()}});
+    // What lay at the rectangle's corner now lies at the box's: the captions move with it.
+    if (ui.pictureMoved) ui.pictureMoved(-inBox.topLeft());
+    RefreshSizeReadouts(ui);
+    if (ui.templateList) ui.templateList->setShownRow(-1);
+    AnnounceNewPicture(ui);
+    return true;
+}
+
+void OnCropRequested(PictureControls& ui, std::function<void()> cropped) {
+    if (!ui.box->hasPicture()) return;
+    // Asked again while choosing (the menu opens over the overlay too): the crop under way stays.
+    for (const CropOverlay* open : ui.box->parentWidget()->findChildren<CropOverlay*>())
+        if (open->isVisible()) return;
+    auto* overlay = new CropOverlay(ui.box, ui.pictureArea());
+    QObject::connect(overlay, &CropOverlay::applied, ui.window, [&ui, cropped](const QRect& inBox) {
+        if (CropPictureToBox(ui, inBox) && cropped) cropped();
+    });
+}
+
 void OnPictureMenuShown(PictureControls& ui) {
     PictureMenu* menu = ui.menu;
     menu->pasteAction()->setEnabled(OffersAnyPicture(ClipboardData()));
@@ -135,6 +179,7 @@ void OnPictureMenuShown(PictureControls& ui) {
     menu->originalSizeAction()->setEnabled(picture);
     menu->rotateMenu()->menuAction()->setEnabled(picture);
     menu->flipMenu()->menuAction()->setEnabled(picture);
+    menu->cropAction()->setEnabled(picture);
 }
 
 }  // namespace qc

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QRect>
+
+#include <functional>
+
 #include "meme/picture_transform.h"
 
 namespace qc {
@@ -18,7 +22,15 @@ void OnShowOriginalSize(PictureControls& ui);
 // it at the same zoom and stays where it is, and so do the captions (one that the turned
 // picture no longer covers is brought onto it, as for a new picture).
 void OnTurnPicture(PictureControls& ui, PictureTurn turn);
-// Before the menu shows: paste only with a picture on the clipboard, sizes and turns only with a picture.
+// 裁剪: lays a CropOverlay over the picture; once the user applies a rectangle the picture is
+// cut to it (every frame of an animation), the box takes the rectangle's size at the same zoom,
+// the captions stay over the same part of the picture, and `cropped` runs.
+void OnCropRequested(PictureControls& ui, std::function<void()> cropped);
+// The picture cut to `inBox` (in the box's pixels, as the overlay gives it); false when that
+// holds no pixel or memory runs out, leaving everything as it was.
+bool CropPictureToBox(PictureControls& ui, const QRect& inBox);
+// Before the menu shows: paste only with a picture on the clipboard, sizes and turns only with a
+// picture.
 void OnPictureMenuShown(PictureControls& ui);
 
 }  // namespace qc

@@ -49,6 +49,7 @@ PictureMenu::PictureMenu(QWidget* window)
     addTurn(m_rotate, "向右旋转 90°", PictureTurn::Right90);
     addTurn(m_flip, "水平", PictureTurn::FlipHorizontal);
     addTurn(m_flip, "垂直", PictureTurn::FlipVertical);
+    m_crop = m_menu->addAction(QStringLiteral("裁剪"), this, &PictureMenu::cropRequested);
     // Shown in the menu only: the keys themselves belong to the window's shortcuts below, which
     // work whether or not the menu was ever opened.
     m_open->setShortcut(openKey);

@@ -15,11 +15,11 @@ class QMenu;
 namespace qc {
 
 // The picture area's right-click menu: 打开图片… (Ctrl+O), 粘贴图片 (Ctrl+V), 适应窗口, 原始大小
-// (Ctrl+0), 截图…, 旋转 (向左/向右旋转 90°), 翻转 (水平, 垂直); also opened from the keyboard by
-// the menu key or Shift+F10 when the control with the focus has no menu of its own. Its shortcuts
-// work anywhere in the window; inside an edit box Ctrl+V stays the box's own text paste, because
-// edit boxes claim it first. It also remembers the folder the open dialog was last left in, and
-// says when that changes so it can be kept for the next run.
+// (Ctrl+0), 截图…, 旋转 (向左/向右旋转 90°), 翻转 (水平, 垂直), 裁剪; also opened from the keyboard
+// by the menu key or Shift+F10 when the control with the focus has no menu of its own. Its
+// shortcuts work anywhere in the window; inside an edit box Ctrl+V stays the box's own text paste,
+// because edit boxes claim it first. It also remembers the folder the open dialog was last left in,
+// and says when that changes so it can be kept for the next run.
 class PictureMenu : public QObject {
     Q_OBJECT
   public:
@@ -43,6 +43,7 @@ class PictureMenu : public QObject {
     QAction* originalSizeAction() const { return m_originalSize; }
     QMenu* rotateMenu() const { return m_rotate; }
     QMenu* flipMenu() const { return m_flip; }
+    QAction* cropAction() const { return m_crop; }
     // The item of a turn the menu offers (not PictureTurn::Half, which it does not).
     QAction* turnAction(PictureTurn turn) const { return m_turns[std::size_t(turn)]; }
 
@@ -62,6 +63,7 @@ class PictureMenu : public QObject {
     void fitRequested();
     void originalSizeRequested();
     void turnRequested(PictureTurn turn);
+    void cropRequested();
     // Just before the menu shows, so its items can say what can be done now.
     void aboutToShow();
     // A file was chosen in another folder than before.
@@ -81,6 +83,7 @@ class PictureMenu : public QObject {
     QAction* m_originalSize;
     QMenu* m_rotate;
     QMenu* m_flip;
+    QAction* m_crop;
     std::array<QAction*, 5> m_turns{};
     QString m_lastFolder;
     FileChooser m_chooser;

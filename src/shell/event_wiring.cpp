@@ -182,6 +182,8 @@ void WireEvents(WindowParts& ui) {
         OnTurnPicture(p, turn);
         h.record();
     });
+    // The rectangle comes later, once the user has drawn it; applied, it is one step.
+    On(p.menu, &PictureMenu::cropRequested, [&p, &h] { OnCropRequested(p, [&h] { h.record(); }); });
     On(p.menu, &PictureMenu::aboutToShow, [&p] { OnPictureMenuShown(p); });
     // Typing goes on one keystroke at a time; a run of it is one step.
     On(c.editor, &CaptionEditor::textChangedEvent, [&c, &h] {

@@ -6,13 +6,16 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QUndoStack>
 #include <QWindow>
 
 #include "base/qimage_view.h"
 #include "caption/trans_label.h"
 #include "paste_fixtures.h"
+#include "picture/crop_overlay.h"
 #include "picture/list_box.h"
 #include "picture/picture_box.h"
 #include "picture/picture_menu.h"
@@ -48,7 +51,7 @@ TEST_F(PictureMenuTest, OpensOverThePictureAreaWithItsItems) {
         if (!action->isSeparator()) texts.append(action->text());
     EXPECT_EQ(texts,
               QStringList({"打开图片…", "粘贴图片", "适应窗口", "原始大小", "截图…", "旋转", "翻转",
-                           "添加文字", "删除文字", "另存为…", "导出…", "保存为模板…"}));
+                           "裁剪", "添加文字", "删除文字", "另存为…", "导出…", "保存为模板…"}));
     EXPECT_EQ(menu()->openAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
     EXPECT_EQ(menu()->pasteAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_V));
 
@@ -90,6 +93,7 @@ TEST_F(PictureMenuTest, ItemsAreGreyedWhenTheyCannotAct) {
     EXPECT_TRUE(menu()->pasteAction()->isEnabled());
     EXPECT_TRUE(menu()->fitAction()->isEnabled());
     EXPECT_TRUE(menu()->flipMenu()->menuAction()->isEnabled());
+    EXPECT_TRUE(menu()->cropAction()->isEnabled());
     EXPECT_TRUE(saveAsTemplate->isEnabled());
     menu()->pasteAction()->trigger();
     closeMenu();
@@ -191,6 +195,96 @@ TEST_F(PictureMenuTest, TurnsAndMirrorsThePictureInPlace) {
         EXPECT_EQ(ImageView(w.box()->decodedPicture().image).convertToFormat(QImage::Format_RGB32),
                   original);
     }
+}
+
+// The crop overlay the menu lays over the box, with the mouse as the window system sends it.
+class Cropping {
+  public:
+    explicit Cropping(TestWindow& w) : m_w(w) {
+        // The overlay of a crop before goes at the next turn of the event loop.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_w.ui().picture.menu->cropAction()->trigger();
+        m_overlay = m_w.window.findChild<CropOverlay*>();
+    }
+    CropOverlay* overlay() const { return m_overlay; }
+    // A left-button drag between two points of the box.
+    void drag(QPoint from, QPoint to) {
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        for (int i = 1; i <= 4; ++i)
+            send(QEvent::MouseMove, from + (to - from) * i / 4, Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    }
+    void doubleClick(QPoint at) {
+        send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+        send(QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    }
+
+  private:
+    void send(QEvent::Type type, QPoint inBox, Qt::MouseButton button, Qt::MouseButtons held) {
+        const QPointF at = inBox + m_w.box()->pos() - m_overlay->pos();
+        QMouseEvent event(type, at, m_overlay->mapToGlobal(at), button, held, {});
+        QApplication::sendEvent(m_overlay, &event);
+    }
+    TestWindow& m_w;
+    CropOverlay* m_overlay = nullptr;
+};
+
+// 裁剪: a rectangle drawn over the picture and applied cuts the picture to it, as one step; the
+// box takes the rectangle's size and the caption stays over the same part of the picture. Esc
+// cancels, and the window stays.
+TEST_F(PictureMenuTest, CropCutsThePictureToTheDrawnRectangle) {
+    const Bitmap source = test::Gradient(400, 300);
+    const QImage original = ImageView(source).convertToFormat(QImage::Format_RGB32);
+    w.showPicture(source);
+    w.ui().history->record();
+    const QPoint home = w.box()->pos();
+    TransLabel* caption = w.ui().caption.label;
+    caption->move(home + QPoint(60, 50));
+    const QUndoStack& stack = w.ui().history->stack();
+    const int steps = stack.count();
+    const auto shown = [&] {
+        return ImageView(w.box()->decodedPicture().image).convertToFormat(QImage::Format_RGB32);
+    };
+
+    {
+        Cropping crop(w);
+        ASSERT_NE(crop.overlay(), nullptr);
+        crop.drag({40, 30}, {340, 250});
+        EXPECT_EQ(crop.overlay()->selection(), QRect(40, 30, 300, 220));
+        QTest::keyClick(&w.window, Qt::Key_Escape);
+    }
+    EXPECT_TRUE(w.window.isVisible());
+    EXPECT_EQ(shown(), original);
+    EXPECT_EQ(stack.count(), steps);
+
+    {
+        // Drawn from the far corner, then moved by a drag inside it, then applied with Enter.
+        Cropping crop(w);
+        crop.drag({350, 260}, {50, 40});
+        crop.drag({100, 80}, {90, 70});
+        EXPECT_EQ(crop.overlay()->selection(), QRect(40, 30, 300, 220));
+        QTest::keyClick(&w.window, Qt::Key_Return);
+    }
+    EXPECT_EQ(shown(), original.copy(40, 30, 300, 220));
+    EXPECT_EQ(w.box()->geometry(), QRect(home, QSize(300, 220)));
+    EXPECT_EQ(caption->pos(), home + QPoint(20, 20));
+    EXPECT_EQ(stack.count(), steps + 1);
+
+    {
+        // A corner handle resizes; a double-click inside applies.
+        Cropping crop(w);
+        crop.drag({10, 10}, {60, 50});
+        crop.drag({60, 50}, {80, 70});
+        EXPECT_EQ(crop.overlay()->selection(), QRect(10, 10, 70, 60));
+        crop.doubleClick({30, 30});
+    }
+    EXPECT_EQ(shown(), original.copy(50, 40, 70, 60));
+    w.ui().history->undo();
+    w.ui().history->undo();
+    EXPECT_EQ(shown(), original);
+    EXPECT_EQ(w.box()->size(), QSize(400, 300));
 }
 
 }  // namespace
