@@ -57,6 +57,13 @@ QString OpenFile(PictureControls& ui, const QString& path) {
     return {};
 }
 
+// A turn or crop that could not be made (memory ran out); the picture stays as it was.
+void TellNotEdited(PictureControls& ui, const QString& title, const QString& text) {
+    auto* message = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok, ui.window);
+    message->setAttribute(Qt::WA_DeleteOnClose);
+    message->open();
+}
+
 }  // namespace
 
 void OnPastePicture(PictureControls& ui) {
@@ -104,11 +111,8 @@ void OnTurnPicture(PictureControls& ui, PictureTurn turn) {
     if (!box->hasPicture()) return;
     auto turned = TurnPicture(box->decodedPicture(), turn);
     if (!turned) {
-        auto* message = new QMessageBox(QMessageBox::Warning, QStringLiteral("旋转图片"),
-                                        QStringLiteral("内存不足，无法旋转或翻转这张图片。"),
-                                        QMessageBox::Ok, ui.window);
-        message->setAttribute(Qt::WA_DeleteOnClose);
-        message->open();
+        TellNotEdited(ui, QStringLiteral("旋转图片"),
+                      QStringLiteral("内存不足，无法旋转或翻转这张图片。"));
         return;
     }
     const bool swap = turn == PictureTurn::Left90 || turn == PictureTurn::Right90;
@@ -145,7 +149,11 @@ bool CropPictureToBox(PictureControls& ui, const QRect& inBox) {
     const int bottom =
         std::max(top + 1, toPicture(inBox.top() + inBox.height(), picture.height(), box->height()));
     auto cropped = CropPicture(picture, left, top, right - left, bottom - top);
-    if (!cropped) return false;
+    if (!cropped) {
+        TellNotEdited(ui, QStringLiteral("裁剪图片"),
+                      QStringLiteral("内存不足，无法裁剪这张图片。"));
+        return false;
+    }
     const ZoomScale zoom = box->zoomScale();
     const Extent base{cropped->width(), cropped->height()};
     box->assignDecoded(QByteArray(), std::move(cropped.value()));

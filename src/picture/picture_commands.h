@@ -27,7 +27,7 @@ void OnTurnPicture(PictureControls& ui, PictureTurn turn);
 // the captions stay over the same part of the picture, and `cropped` runs.
 void OnCropRequested(PictureControls& ui, std::function<void()> cropped);
 // The picture cut to `inBox` (in the box's pixels, as the overlay gives it); false when that
-// holds no pixel or memory runs out, leaving everything as it was.
+// holds no pixel or memory runs out (which a message box tells), leaving everything as it was.
 bool CropPictureToBox(PictureControls& ui, const QRect& inBox);
 // Before the menu shows: paste only with a picture on the clipboard, sizes and turns only with a
 // picture.
