@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "base/limits.h"
 #include "meme/zoom_rule.h"
@@ -64,6 +65,20 @@ void TellNotEdited(PictureControls& ui, const QString& title, const QString& tex
     message->open();
 }
 
+// The picture after an edit of its own (a turn, a crop) in the box at `size`, zooming on by
+// `zoom`. The file no longer describes it: exports and 保存为模板… take the pixels, and no
+// template row stands for it.
+void ShowEditedPicture(PictureControls& ui, DecodedPicture edited, QSize size, ZoomScale zoom) {
+    PictureBox* box = ui.box;
+    box->assignDecoded(QByteArray(), std::move(edited));
+    box->setBoxWidth(size.width());
+    box->setBoxHeight(size.height());
+    box->setZoomScale(zoom);
+    RefreshSizeReadouts(ui);
+    if (ui.templateList) ui.templateList->setShownRow(-1);
+    AnnounceNewPicture(ui);
+}
+
 }  // namespace
 
 void OnPastePicture(PictureControls& ui) {
@@ -116,21 +131,14 @@ void OnTurnPicture(PictureControls& ui, PictureTurn turn) {
         return;
     }
     const bool swap = turn == PictureTurn::Left90 || turn == PictureTurn::Right90;
-    const QSize size = swap ? box->size().transposed() : box->size();
-    const ZoomScale zoom = box->zoomScale();
-    // The file no longer describes the picture: exports and 保存为模板… take the pixels.
-    box->assignDecoded(QByteArray(), std::move(turned.value()));
-    box->setBoxWidth(size.width());
-    box->setBoxHeight(size.height());
+    ZoomScale zoom = box->zoomScale();
     // Zooming goes on from the turned picture's size, at the same factor.
-    if (swap)
-        box->setZoomScale({{zoom.base.height, zoom.base.width},
-                           zoom.factor,
-                           {zoom.shown.height, zoom.shown.width}});
-    RefreshSizeReadouts(ui);
-    // No template row stands for the turned picture.
-    if (ui.templateList) ui.templateList->setShownRow(-1);
-    AnnounceNewPicture(ui);
+    if (swap) {
+        std::swap(zoom.base.width, zoom.base.height);
+        std::swap(zoom.shown.width, zoom.shown.height);
+    }
+    ShowEditedPicture(ui, std::move(turned.value()), swap ? box->size().transposed() : box->size(),
+                      zoom);
 }
 
 bool CropPictureToBox(PictureControls& ui, const QRect& inBox) {
@@ -154,17 +162,12 @@ bool CropPictureToBox(PictureControls& ui, const QRect& inBox) {
                       QStringLiteral("内存不足，无法裁剪这张图片。"));
         return false;
     }
-    const ZoomScale zoom = box->zoomScale();
-    const Extent base{cropped->width(), cropped->height()};
-    box->assignDecoded(QByteArray(), std::move(cropped.value()));
-    box->setBoxWidth(inBox.width());
-    box->setBoxHeight(inBox.height());
-    box->setZoomScale({base, zoom.factor, {inBox.width(), inBox.height()}});
+    const ZoomScale zoom{{cropped->width(), cropped->height()},
+                         box->zoomScale().factor,
+                         {inBox.width(), inBox.height()}};
     // What lay at the rectangle's corner now lies at the box's: the captions move with it.
     if (ui.pictureMoved) ui.pictureMoved(-inBox.topLeft());
-    RefreshSizeReadouts(ui);
-    if (ui.templateList) ui.templateList->setShownRow(-1);
-    AnnounceNewPicture(ui);
+    ShowEditedPicture(ui, std::move(cropped.value()), inBox.size(), zoom);
     return true;
 }
 

@@ -50,10 +50,12 @@ class CliTest : public testing::Test {
     }
     void TearDown() override { fs::remove_all(m_dir); }
 
-    // Runs the CLI with arguments that need no quoting (paths in our own folder), after
-    // `prefix` (such as an environment change). A run that hangs is ended after 300 s (exit 124).
-    Outcome run(const std::vector<std::string>& args, const std::string& prefix = "") {
-        std::string command = prefix + " timeout 300 " + QC_CLI;
+    // Runs the CLI (or a copy of it at `program`) with arguments that need no quoting (paths in
+    // our own folder), after `prefix` (such as an environment change). A run that hangs is ended
+    // after 300 s (exit 124).
+    Outcome run(const std::vector<std::string>& args, const std::string& prefix = "",
+                const std::string& program = QC_CLI) {
+        std::string command = prefix + " timeout 300 " + program;
         for (const std::string& arg : args) command += " '" + arg + "'";
         command +=
             " >'" + (m_dir / "stdout").string() + "' 2>'" + (m_dir / "stderr").string() + "'";
@@ -474,12 +476,10 @@ TEST_F(CliTest, InfoTellsClipLength) {
     fs::create_directory(alone);
     fs::copy_file(QC_CLI, alone / "quipcanvas-cli");
     const std::string lone = (alone / "quipcanvas-cli").string();
-    ASSERT_EQ(std::system((lone + " render --template 3 -o '" + dir + "/t.png'").c_str()), 0);
-    const int status =
-        std::system((lone + " info '" + dir + "/clip.mp4' 2>'" + dir + "/err'").c_str());
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_NE(ReadText(m_dir / "err").find("video plugin"), std::string::npos)
-        << ReadText(m_dir / "err");
+    ASSERT_EQ(run({"render", "--template", "3", "-o", dir + "/t.png"}, "", lone).exitCode, 0);
+    const Outcome clip = run({"info", dir + "/clip.mp4"}, "", lone);
+    EXPECT_EQ(clip.exitCode, 1);
+    EXPECT_NE(clip.err.find("video plugin"), std::string::npos) << clip.err;
 }
 
 }  // namespace
