@@ -1,10 +1,13 @@
 #include "serve/render_service.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileSystemWatcher>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QTcpSocket>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 #include <cstdio>
 
@@ -18,6 +21,8 @@ namespace {
 
 constexpr int kRetryAfterSeconds = 1;
 constexpr qsizetype kMaxLoggedPath = 300;
+// A copy into the folder changes it many times; it is read once things settle.
+constexpr int kReloadDelayMs = 500;
 
 struct Reply {
     int status = 200;
@@ -95,8 +100,11 @@ void Log(const QByteArray& method, const QByteArray& path, int status, qsizetype
 }  // namespace
 
 RenderService::RenderService(ServedTemplates templates, ServeOptions options, QObject* parent)
-    : QObject(parent), m_templates(std::move(templates)), m_options(std::move(options)) {
+    : QObject(parent),
+      m_templates(std::make_shared<const ServedTemplates>(std::move(templates))),
+      m_options(std::move(options)) {
     ShareDecoratedCaptions(false);
+    if (!m_options.templateFolder.isEmpty()) watchTemplateFolder();
     m_http.setMissingHandler(
         [this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
             handle(request, std::move(responder));
@@ -109,12 +117,12 @@ RenderService::~RenderService() {
 }
 
 Result<quint16> RenderService::listen() {
-    m_tcp = new GuardedTcpServer(m_options.limits.maxBodyBytes, this);
+    m_tcp = new GuardedTcpServer(m_options.limits.maxBodyBytes, m_options.times, this);
     connect(m_tcp, &GuardedTcpServer::refused, this,
-            [](const QByteArray& method, const QByteArray& path, qsizetype bytes) {
+            [](const QByteArray& method, const QByteArray& path, int status, qsizetype bytes) {
                 QElapsedTimer none;
                 none.start();
-                Log(method.left(16).toPercentEncoding(), path.toPercentEncoding("/%?&=~"), 413,
+                Log(method.left(16).toPercentEncoding(), path.toPercentEncoding("/%?&=~"), status,
                     bytes, none);
             });
     if (!m_tcp->listen(m_options.address, m_options.port))
@@ -146,8 +154,11 @@ void RenderService::handle(const QHttpServerRequest& request, QHttpServerRespond
     const QByteArray query = request.url().query(QUrl::FullyEncoded).toUtf8();
     const bool get = request.method() == QHttpServerRequest::Method::Get;
     const bool post = request.method() == QHttpServerRequest::Method::Post;
+    QTcpSocket* socket = responder.socket();
+    GuardedTcpServer::RequestTaken(socket);
     const auto answer = [&](const Reply& reply) {
         Write(responder, reply);
+        GuardedTcpServer::Answered(socket);
         Log(pending.method, pending.path, reply.status, reply.body.size(), pending.timer);
     };
 
@@ -164,7 +175,7 @@ void RenderService::handle(const QHttpServerRequest& request, QHttpServerRespond
     }
     if (pending.path == "/templates") {
         if (!get) return answer(JsonError({405, "use GET", "请用 GET", std::nullopt}));
-        return answer({200, m_templates.listJson(), "application/json", std::nullopt, false});
+        return answer({200, m_templates->listJson(), "application/json", std::nullopt, false});
     }
     if (pending.path == "/render") {
         if (!post) return answer(JsonError({405, "use POST", "请用 POST", std::nullopt}));
@@ -174,13 +185,13 @@ void RenderService::handle(const QHttpServerRequest& request, QHttpServerRespond
                 {413, "the body is larger than 20 MB", "请求内容超过 20 MB", std::nullopt}));
         const QByteArray type = request.value("Content-Type");
         auto job = type.trimmed().toLower().startsWith("multipart/form-data")
-                       ? ParseRenderMultipart(body, type, m_templates, m_options.limits)
-                       : ParseRenderJson(body, m_templates, m_options.limits);
+                       ? ParseRenderMultipart(body, type, *m_templates, m_options.limits)
+                       : ParseRenderJson(body, *m_templates, m_options.limits);
         return enqueue(std::move(job), std::move(responder), std::move(pending));
     }
     if (pending.path.startsWith("/render/")) {
         if (!get) return answer(JsonError({405, "use GET", "请用 GET", std::nullopt}));
-        auto job = ParseShortRender(pending.path.mid(8), query, m_templates, m_options.limits);
+        auto job = ParseShortRender(pending.path.mid(8), query, *m_templates, m_options.limits);
         return enqueue(std::move(job), std::move(responder), std::move(pending));
     }
     answer(JsonError({404, "no such address; see GET /templates and POST /render",
@@ -191,6 +202,7 @@ void RenderService::enqueue(ServeOutcome<ServeJob> job, QHttpServerResponder&& r
                             Pending pending) {
     const auto answer = [&](const Reply& reply) {
         Write(responder, reply);
+        GuardedTcpServer::Answered(responder.socket());
         Log(pending.method, pending.path, reply.status, reply.body.size(), pending.timer);
     };
     if (const ServeError* error = std::get_if<ServeError>(&job)) return answer(JsonError(*error));
@@ -202,7 +214,9 @@ void RenderService::enqueue(ServeOutcome<ServeJob> job, QHttpServerResponder&& r
     pending.socket = responder.socket();
     pending.responder = std::make_shared<QHttpServerResponder>(std::move(responder));
     m_pending.emplace(id, std::move(pending));
-    m_waiting.emplace_back(id, std::get<ServeJob>(std::move(job)));
+    ServeJob& taken = std::get<ServeJob>(job);
+    taken.templates = m_templates;
+    m_waiting.emplace_back(id, std::move(taken));
     startWaiting();
 }
 
@@ -243,6 +257,7 @@ void RenderService::finish(quint64 id, const ServeOutcome<RenderedMeme>& outcome
     }
     if (pending.socket) {
         Write(*pending.responder, reply);
+        GuardedTcpServer::Answered(pending.socket);
         pending.socket->flush();
         if (m_draining) m_written.push_back(pending.socket);
         Log(pending.method, pending.path, reply.status, reply.body.size(), pending.timer);
@@ -251,6 +266,56 @@ void RenderService::finish(quint64 id, const ServeOutcome<RenderedMeme>& outcome
         Log(pending.method, pending.path, 499, 0, pending.timer);
     }
     checkDrained();
+}
+
+void RenderService::watchTemplateFolder() {
+    m_watcher = new QFileSystemWatcher(this);
+    m_reloadSoon = new QTimer(this);
+    m_reloadSoon->setSingleShot(true);
+    m_reloadSoon->setInterval(kReloadDelayMs);
+    connect(m_reloadSoon, &QTimer::timeout, this, &RenderService::reloadTemplates);
+    // The folder tells of files added, removed or renamed; a file changed in place tells itself.
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, m_reloadSoon,
+            qOverload<>(&QTimer::start));
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, m_reloadSoon, qOverload<>(&QTimer::start));
+    m_watcher->addPath(m_options.templateFolder);
+    const QDir folder(m_options.templateFolder);
+    for (const QString& name : folder.entryList(QDir::Files))
+        m_watcher->addPath(folder.filePath(name));
+}
+
+void RenderService::reloadTemplates() {
+    if (m_reloading) {
+        m_reloadAgain = true;
+        return;
+    }
+    m_reloading = true;
+    // Reading and decoding every template takes a while: the service keeps answering with the
+    // old list meanwhile, and jobs parsed against it keep it alive.
+    QThread* thread = QThread::create([this, folder = m_options.templateFolder] {
+        auto loaded = std::make_shared<const ServedTemplates>(ServedTemplates::Load(folder));
+        QMetaObject::invokeMethod(
+            this,
+            [this, loaded] {
+                m_templates = loaded;
+                m_reloading = false;
+                if (!m_watcher->files().isEmpty()) m_watcher->removePaths(m_watcher->files());
+                const QDir dir(m_options.templateFolder);
+                for (const QString& name : dir.entryList(QDir::Files))
+                    m_watcher->addPath(dir.filePath(name));
+                if (!m_watcher->directories().contains(m_options.templateFolder))
+                    m_watcher->addPath(m_options.templateFolder);
+                std::fprintf(stderr, "quipcanvas-cli serve: %zu templates after a change in %s\n",
+                             m_templates->all().size(),
+                             m_options.templateFolder.toLocal8Bit().constData());
+                if (std::exchange(m_reloadAgain, false)) m_reloadSoon->start();
+            },
+            Qt::QueuedConnection);
+    });
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    std::erase_if(m_threads, [](const QPointer<QThread>& t) { return t.isNull(); });
+    m_threads.emplace_back(thread);
+    thread->start();
 }
 
 }  // namespace qc

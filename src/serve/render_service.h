@@ -6,15 +6,19 @@
 #include <QObject>
 #include <QPointer>
 #include <deque>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "base/result.h"
+#include "serve/body_guard.h"
 #include "serve/serve_request.h"
 #include "serve/served_templates.h"
 
+class QFileSystemWatcher;
 class QTcpSocket;
 class QThread;
+class QTimer;
 
 namespace qc {
 
@@ -28,6 +32,9 @@ struct ServeOptions {
     int workers = 1;
     int queueLength = 8;  // renders waiting for a worker before a 503
     ServeLimits limits;
+    ConnectionTimes times;
+    // The user's template folder the templates were loaded with: read again when it changes.
+    QString templateFolder;
     int holdEachJobMs = 0;  // tests only: each render waits this long on its worker first
 };
 
@@ -60,8 +67,11 @@ class RenderService : public QObject {
     void startWaiting();
     void finish(quint64 id, const ServeOutcome<RenderedMeme>& outcome);
     void checkDrained();
+    void watchTemplateFolder();
+    void reloadTemplates();
 
-    const ServedTemplates m_templates;
+    // Replaced whole when the user's folder changes; a job keeps the list it was parsed with.
+    std::shared_ptr<const ServedTemplates> m_templates;
     const ServeOptions m_options;
     QHttpServer m_http;
     GuardedTcpServer* m_tcp = nullptr;
@@ -72,6 +82,10 @@ class RenderService : public QObject {
     quint64 m_nextId = 0;
     bool m_draining = false;
     std::vector<QPointer<QTcpSocket>> m_written;  // answers written while draining
+    QFileSystemWatcher* m_watcher = nullptr;
+    QTimer* m_reloadSoon = nullptr;
+    bool m_reloading = false;
+    bool m_reloadAgain = false;
 };
 
 }  // namespace qc

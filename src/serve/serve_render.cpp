@@ -17,6 +17,32 @@ ServeError Unprocessable(std::string english, std::string chinese) {
     return {422, std::move(english), std::move(chinese), std::nullopt};
 }
 
+// An uploaded file, read by the same readers and limits as the window's.
+Result<RenderPicture> DecodeUpload(const QByteArray& bytes) {
+    auto decoded = DecodePicture(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                           std::size_t(bytes.size())));
+    if (!decoded) return decoded.failure();
+    RenderPicture picture;
+    picture.bytes = bytes;
+    picture.decoded = std::move(decoded.value());
+    return picture;
+}
+
+// The stickers' or faces' uploads, decoded; the first that cannot be read is answered.
+ServeOutcome<std::vector<RenderPicture>> DecodeUploads(const std::vector<QByteArray>& files,
+                                                       const char* what, const char* chinese) {
+    std::vector<RenderPicture> pictures;
+    for (const QByteArray& file : files) {
+        auto picture = DecodeUpload(file);
+        if (!picture)
+            return Unprocessable(
+                std::string("an uploaded ") + what + " could not be read: " + picture.error(),
+                std::string("上传的") + chinese + "无法读取");
+        pictures.push_back(std::move(picture.value()));
+    }
+    return pictures;
+}
+
 bool OutputAnimates(OutputFormat format) {
     return format == OutputFormat::Gif || format == OutputFormat::WebP;
 }
@@ -34,15 +60,11 @@ ServeOutcome<RenderedMeme> RenderServeJob(const ServeJob& job, const ServeLimits
     } else if (job.served) {
         picture = job.served->picture;
     } else {
-        auto decoded =
-            DecodePicture(std::span(reinterpret_cast<const std::uint8_t*>(job.picture.constData()),
-                                    std::size_t(job.picture.size())));
+        auto decoded = DecodeUpload(job.picture);
         if (!decoded)
             return Unprocessable("the uploaded picture could not be read: " + decoded.error(),
                                  "上传的图片无法读取");
-        picture.emplace();
-        picture->bytes = job.picture;
-        picture->decoded = std::move(decoded.value());
+        picture = std::move(decoded.value());
     }
     if (picture && OutputAnimates(job.format) && picture->decoded.animation) {
         const std::size_t frames = picture->decoded.framesInFile
@@ -51,7 +73,12 @@ ServeOutcome<RenderedMeme> RenderServeJob(const ServeJob& job, const ServeLimits
         if (frames > std::size_t(limits.maxFrames))
             return Unprocessable("the animation has more than 600 frames", "动图超过 600 帧");
     }
-    auto meme = RenderMemeOf(request, picture ? &*picture : nullptr, templatePicture);
+    auto stickers = DecodeUploads(job.stickerFiles, "sticker", "贴图");
+    if (const ServeError* error = std::get_if<ServeError>(&stickers)) return *error;
+    auto faces = DecodeUploads(job.faceFiles, "face", "脸部图片");
+    if (const ServeError* error = std::get_if<ServeError>(&faces)) return *error;
+    auto meme = RenderMemeOf(request, picture ? &*picture : nullptr, templatePicture,
+                             std::get<0>(stickers), std::get<0>(faces));
     if (!meme) return Unprocessable("the meme could not be built: " + meme.error(), "无法生成表情");
     const QSize size = EncodedSize(*meme, job.settings);
     if (size.width() > limits.maxOutputSide || size.height() > limits.maxOutputSide)

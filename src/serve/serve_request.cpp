@@ -11,6 +11,7 @@
 #include <span>
 
 #include "picture/formats/picture_kind.h"
+#include "picture/template_face_slots.h"
 #include "serve/served_templates.h"
 #include "shell/window_start.h"
 
@@ -21,7 +22,9 @@ namespace {
 constexpr int kMinPoints = 1, kMaxPoints = 95;
 constexpr int kMinOutlineWidth = 1, kMaxOutlineWidth = 12;
 constexpr std::int64_t kMaxFitBytes = std::int64_t(1) << 30;
-constexpr int kMaxMultipartParts = 8;
+// "meme", "picture", the stickers and the faces; the panda heads have one face slot each.
+constexpr int kMaxMultipartParts = 24;
+constexpr double kMaxAngle = 1e6;
 
 using Job = ServeOutcome<ServeJob>;
 
@@ -221,10 +224,100 @@ QString Utf8OrEmpty(const QByteArray& bytes, bool& ok) {
     return text;
 }
 
+// An uploaded file the JSON names: its bytes, checked to be a picture of a kind we read.
+std::optional<ServeError> Uploaded(const QJsonValue& name, const char* field,
+                                   const Uploads& uploads, QByteArray& bytes) {
+    if (!name.isString() || name.toString().isEmpty())
+        return Bad(field, "must name an uploaded part", "应为上传部分的名称");
+    const auto found = uploads.find(name.toString().toUtf8());
+    if (found == uploads.end())
+        return Bad(field, "no uploaded part is named " + name.toString().toStdString(),
+                   "没有名为 " + name.toString().toStdString() + " 的上传部分");
+    if (auto bad = CheckPicture(found->second)) return bad;
+    bytes = found->second;
+    return std::nullopt;
+}
+
+std::optional<ServeError> ReadStickers(const QJsonValue& value, const Uploads& uploads,
+                                       const ServeLimits& limits, ServeJob& job) {
+    if (value.isUndefined() || value.isNull()) return std::nullopt;
+    if (!value.isArray()) return Bad("stickers", "must be a list", "应为列表");
+    const QJsonArray stickers = value.toArray();
+    if (stickers.size() > limits.maxStickers)
+        return ServeError{413, "at most 8 stickers", "最多 8 张贴图", std::nullopt};
+    const int side = limits.maxOutputSide;
+    for (const QJsonValue& item : stickers) {
+        if (!item.isObject()) return Bad("stickers", "each must be an object", "每一项应为对象");
+        const QJsonObject o = item.toObject();
+        StickerRequest sticker;
+        QByteArray bytes;
+        if (auto bad = Uploaded(o.value(QLatin1String("upload")), "upload", uploads, bytes))
+            return bad;
+        const QJsonValue x = o.value(QLatin1String("x")), y = o.value(QLatin1String("y"));
+        if (!x.isUndefined() || !y.isUndefined()) {
+            sticker.left = WholeNumber(x, -side, side);
+            sticker.top = WholeNumber(y, -side, side);
+            if (!sticker.left || !sticker.top)
+                return Bad("stickers", "x and y must be whole numbers within the size limit",
+                           "x 和 y 应为尺寸上限之内的整数");
+            if (const QJsonValue w = o.value(QLatin1String("w")); !w.isUndefined()) {
+                sticker.width = WholeNumber(w, 1, side);
+                if (!sticker.width) return Bad("stickers", "w must be 1..4096", "w 应为 1 到 4096");
+            }
+        } else if (o.contains(QLatin1String("w"))) {
+            return Bad("stickers", "w needs x and y", "给出 w 时也要给出 x 和 y");
+        }
+        if (const QJsonValue angle = o.value(QLatin1String("angle")); !angle.isUndefined()) {
+            const double d = angle.toDouble(std::numeric_limits<double>::quiet_NaN());
+            if (!angle.isDouble() || !std::isfinite(d) || std::abs(d) > kMaxAngle)
+                return Bad("stickers", "angle must be a number of degrees", "angle 应为角度数");
+            sticker.angle = std::fmod(d, 360.0);
+        }
+        // Above every caption unless it says how many lie under it.
+        sticker.captionsBefore = job.meme.captions.size();
+        if (const QJsonValue under = o.value(QLatin1String("captionsUnder"));
+            !under.isUndefined()) {
+            const auto n = WholeNumber(under, 0, int(kMaxCaptions));
+            if (!n) return Bad("captionsUnder", "must be 0..100", "应为 0 到 100");
+            sticker.captionsBefore = std::size_t(*n);
+        }
+        job.meme.stickers.push_back(std::move(sticker));
+        job.stickerFiles.push_back(std::move(bytes));
+    }
+    return std::nullopt;
+}
+
+std::optional<ServeError> ReadFaces(const QJsonValue& value, const Uploads& uploads,
+                                    ServeJob& job) {
+    if (value.isUndefined() || value.isNull()) return std::nullopt;
+    if (!value.isArray()) return Bad("faces", "must be a list", "应为列表");
+    const QJsonArray faces = value.toArray();
+    if (faces.isEmpty()) return std::nullopt;
+    const std::size_t slotCount =
+        job.served && job.served->builtInIndex ? FaceSlotsOf(*job.served->builtInIndex).size() : 0;
+    if (std::size_t(faces.size()) > slotCount) {
+        const std::string count = std::to_string(slotCount);
+        return slotCount == 0
+                   ? Bad("faces", "the template has no face slot", "这个模板没有脸部位置")
+                   : Bad("faces", "the template has " + count + " face slot(s)",
+                         "这个模板只有 " + count + " 个脸部位置");
+    }
+    for (const QJsonValue& name : faces) {
+        QByteArray bytes;
+        if (auto bad = Uploaded(name, "faces", uploads, bytes)) return bad;
+        job.meme.faces.emplace_back();
+        job.faceFiles.push_back(std::move(bytes));
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 Job ParseRenderJson(const QByteArray& json, const ServedTemplates& templates,
-                    const ServeLimits& limits, QByteArray picture) {
+                    const ServeLimits& limits, const Uploads& uploads) {
+    const auto pictureUpload = uploads.find("picture");
+    const QByteArray picture =
+        pictureUpload == uploads.end() ? QByteArray() : pictureUpload->second;
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
@@ -241,9 +334,12 @@ Job ParseRenderJson(const QByteArray& json, const ServedTemplates& templates,
         if (auto bad = ReadTemplate(templateId, templates, job)) return *bad;
     } else {
         if (auto bad = CheckPicture(picture)) return *bad;
-        job.picture = std::move(picture);
+        job.picture = picture;
     }
     if (auto bad = ReadCaptions(o.value(QLatin1String("captions")), limits, job.meme)) return *bad;
+    if (auto bad = ReadStickers(o.value(QLatin1String("stickers")), uploads, limits, job))
+        return *bad;
+    if (auto bad = ReadFaces(o.value(QLatin1String("faces")), uploads, job)) return *bad;
     AtLeastOneCaption(job.meme);
     const QJsonValue format = o.value(QLatin1String("format"));
     if (!format.isUndefined()) {
@@ -271,7 +367,8 @@ Job ParseRenderMultipart(const QByteArray& body, const QByteArray& contentType,
     const QByteArray delimiter = "--" + boundary;
     const QByteArray separator = "\r\n" + delimiter;
 
-    std::optional<QByteArray> meme, picture;
+    std::optional<QByteArray> meme;
+    Uploads uploads;
     qsizetype pos = body.indexOf(delimiter);
     if (pos < 0) return broken;
     pos += delimiter.size();
@@ -296,18 +393,21 @@ Job ParseRenderMultipart(const QByteArray& body, const QByteArray& contentType,
             name = trimmed.mid(n + 6, close - n - 6);
         }
         const QByteArray content = body.mid(contentStart, contentEnd - contentStart);
+        if (name.isEmpty() || (name == "meme" && meme) || uploads.contains(name))
+            return BadRequest("each part needs a name of its own", "每个部分都需要不同的名称");
         if (name == "meme")
             meme = content;
-        else if (name == "picture")
-            picture = content;
+        else
+            uploads.emplace(name, content);
         pos = contentEnd + separator.size();
     }
     if (!meme)
         return BadRequest("the multipart body has no \"meme\" part",
                           "multipart 请求缺少 meme 部分");
-    if (picture && picture->isEmpty())
+    if (const auto picture = uploads.find("picture");
+        picture != uploads.end() && picture->second.isEmpty())
         return BadRequest("the uploaded picture is empty", "上传的图片是空的");
-    return ParseRenderJson(*meme, templates, limits, picture.value_or(QByteArray()));
+    return ParseRenderJson(*meme, templates, limits, uploads);
 }
 
 Job ParseShortRender(const QByteArray& path, const QByteArray& query,

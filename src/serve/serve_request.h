@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <map>
 
 #include "serve/serve_job.h"
 
@@ -16,17 +17,24 @@ struct ServeLimits {
     int maxOutputSide = 4096;    // the picture sent back, after any maxSide
     int maxFrames = 600;         // an animated picture drawn into a GIF or WebP
     int maxCaptionChars = 2000;  // each caption is laid out, maybe many times to fit its edge
+    int maxStickers = 8;         // each is a whole decoded picture held while the meme is drawn
     int maxWorkSeconds = 30;     // one render, from when a worker takes it
 };
 
-// POST /render with a JSON body: {"template": id or name, "captions": [{"text", "place":
-// {x,y,w,h} | "top" | "bottom", "style": {...}}], "format": "png", "quality", "maxSide",
-// "maxBytes"}. `picture`: the file uploaded beside it (multipart), empty for none.
-ServeOutcome<ServeJob> ParseRenderJson(const QByteArray& json, const ServedTemplates& templates,
-                                       const ServeLimits& limits, QByteArray picture = {});
+// The files a multipart request uploaded, by their parts' names. Only ever looked up by name:
+// no name reaches the file system.
+using Uploads = std::map<QByteArray, QByteArray>;
 
-// POST /render as multipart/form-data: a "meme" part holding the JSON above and a "picture"
-// part holding the uploaded file.
+// POST /render with a JSON body: {"template": id or name, "captions": [{"text", "place":
+// {x,y,w,h} | "top" | "bottom", "style": {...}}], "stickers": [{"upload": part, "x", "y", "w",
+// "angle", "captionsUnder"}], "faces": [part, ...], "format": "png", "quality", "maxSide",
+// "maxBytes"}. `uploads`: the files uploaded beside it (multipart); the one named "picture" is
+// drawn on instead of a template, the others are stickers and faces named by the JSON.
+ServeOutcome<ServeJob> ParseRenderJson(const QByteArray& json, const ServedTemplates& templates,
+                                       const ServeLimits& limits, const Uploads& uploads = {});
+
+// POST /render as multipart/form-data: a "meme" part holding the JSON above, and the files it
+// names (a "picture" part, stickers' and faces' parts).
 ServeOutcome<ServeJob> ParseRenderMultipart(const QByteArray& body, const QByteArray& contentType,
                                             const ServedTemplates& templates,
                                             const ServeLimits& limits);

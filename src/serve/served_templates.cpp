@@ -12,6 +12,7 @@
 #include "base/file_reading.h"
 #include "picture/formats/picture_decoder.h"
 #include "picture/template_catalog.h"
+#include "picture/template_face_slots.h"
 #include "picture/template_folder_scan.h"
 #include "picture/template_search.h"
 
@@ -44,6 +45,19 @@ QJsonObject Rect(int x, int y, int w, int h) {
 QJsonObject DefaultPlaces(int width, int height) {
     const int fifth = std::max(1, height / 5);
     return {{"top", Rect(0, 0, width, fifth)}, {"bottom", Rect(0, height - fifth, width, fifth)}};
+}
+
+// Where "faces" go: each slot's ellipse in the template's pixels, turned clockwise by `angle`.
+QJsonArray FaceSlotsJson(int index) {
+    QJsonArray ellipses;
+    for (const FaceSlot& slot : FaceSlotsOf(index))
+        ellipses.append(QJsonObject{{"x", slot.centreX},
+                                    {"y", slot.centreY},
+                                    {"rx", slot.radiusX},
+                                    {"ry", slot.radiusY},
+                                    {"angle", slot.angle},
+                                    {"blackAndWhite", slot.blackAndWhite}});
+    return ellipses;
 }
 
 }  // namespace
@@ -95,6 +109,8 @@ ServedTemplates ServedTemplates::Load(const QString& userFolder) {
                         {"animated", t.animated},
                         {"places", DefaultPlaces(t.width, t.height)}};
         if (!t.pinyin.isEmpty()) row.insert(QStringLiteral("pinyin"), t.pinyin);
+        row.insert(QStringLiteral("faces"),
+                   t.builtInIndex ? FaceSlotsJson(*t.builtInIndex) : QJsonArray());
         list.append(row);
     }
     loaded.m_json = QJsonDocument(QJsonObject{{"templates", list}}).toJson(QJsonDocument::Compact);

@@ -5,6 +5,7 @@
 #include <QSocketNotifier>
 #include <QThread>
 #include <charconv>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -108,6 +109,11 @@ int RunServe(int argc, char** argv) {
     // Tests only: makes every render slow enough to fill the queue or outlast a signal.
     if (const char* hold = std::getenv("QUIPCANVAS_SERVE_TEST_HOLD_MS"))
         options.holdEachJobMs = WholeNumber(hold).value_or(0);
+
+    if (parsed->templates) options.templateFolder = QString::fromStdString(*parsed->templates);
+    // Tests only: a short wait for a request's bytes, so a trickling client is cut off quickly.
+    if (const char* wait = std::getenv("QUIPCANVAS_SERVE_TEST_REQUEST_MS"))
+        options.times.request = std::chrono::milliseconds(WholeNumber(wait).value_or(20'000));
 
     // Fonts are measured and drawn as on the screen, where no display is needed; no window.
     CliApplication application(argv[0]);

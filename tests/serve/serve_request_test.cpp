@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "serve/bearer_token.h"
@@ -213,6 +214,54 @@ TEST(ServeRequest, MultipartCarriesTheMemeAndAnUploadedPicture) {
             << what;
 }
 
+TEST(ServeRequest, StickersAndFacesNameTheirUploadedParts) {
+    const QByteArray type = "multipart/form-data; boundary=B";
+    const auto parse = [&](const QByteArray& meme,
+                           std::vector<std::pair<QByteArray, QByteArray>> files) {
+        files.insert(files.begin(), {"meme", meme});
+        return ParseRenderMultipart(Multipart("B", files), type, Templates(), kLimits);
+    };
+    const auto good = parse(
+        R"({"template":"27","captions":[{"text":"a"},{"text":"b"}],"faces":["me"],
+            "stickers":[{"upload":"dog","x":-5,"y":6,"w":70,"angle":370.5,"captionsUnder":1},
+                        {"upload":"dog"}]})",
+        {{"dog", kPngHead + "dog"}, {"me", kPngHead + "me"}});
+    ASSERT_EQ(StatusOf(good), 200);
+    const ServeJob& job = std::get<ServeJob>(good);
+    ASSERT_EQ(job.meme.stickers.size(), 2u);
+    EXPECT_EQ(job.stickerFiles, (std::vector<QByteArray>{kPngHead + "dog", kPngHead + "dog"}));
+    EXPECT_EQ(job.faceFiles, std::vector<QByteArray>{kPngHead + "me"});
+    const StickerRequest& placed = job.meme.stickers[0];
+    EXPECT_EQ(std::tuple(placed.left, placed.top, placed.width, placed.captionsBefore),
+              std::tuple(std::optional(-5), std::optional(6), std::optional(70), std::size_t(1)));
+    EXPECT_DOUBLE_EQ(placed.angle, 10.5);
+    // Without a place it is centred as 添加贴图 centres it, above every caption.
+    EXPECT_FALSE(job.meme.stickers[1].left);
+    EXPECT_EQ(job.meme.stickers[1].captionsBefore, 2u);
+
+    const QByteArray nine = R"({"template":"9",)";
+    const std::vector<std::tuple<const char*, QByteArray, int>> refused = {
+        {"a part that is not there", nine + R"("stickers":[{"upload":"cat"}]})", 400},
+        {"a path for a part", nine + R"("stickers":[{"upload":"../../etc/passwd"}]})", 400},
+        {"no part named", nine + R"("stickers":[{"x":1,"y":1}]})", 400},
+        {"x without y", nine + R"("stickers":[{"upload":"dog","x":1}]})", 400},
+        {"w without a place", nine + R"("stickers":[{"upload":"dog","w":9}]})", 400},
+        {"an angle that is no number", nine + R"("stickers":[{"upload":"dog","angle":"up"}]})",
+         400},
+        {"nine stickers",
+         nine + R"("stickers":[)" + QByteArray(R"({"upload":"dog"},)").repeated(8) +
+             R"({"upload":"dog"}]})",
+         413},
+        {"a face on a template without a slot", nine + R"("faces":["dog"]})", 400},
+        {"two faces for one slot", R"({"template":"27","faces":["dog","dog"]})", 400},
+        {"a face that is no picture", R"({"template":"27","faces":["text"]})", 415},
+    };
+    for (const auto& [what, meme, status] : refused)
+        EXPECT_EQ(StatusOf(parse(meme, {{"dog", kPngHead}, {"text", "hello"}})), status) << what;
+    EXPECT_EQ(StatusOf(parse(R"({"template":"9"})", {{"dog", kPngHead}, {"dog", kPngHead}})), 400)
+        << "two parts of one name";
+}
+
 TEST(ServeRequest, TemplatesAreFoundByIdOrNameAndListedWithPinyin) {
     ASSERT_NE(Templates().find("9"), nullptr);
     EXPECT_EQ(Templates().find("熊猫1"), Templates().find("2"));
@@ -225,6 +274,10 @@ TEST(ServeRequest, TemplatesAreFoundByIdOrNameAndListedWithPinyin) {
     EXPECT_EQ(third.value("width").toInt(), 160);
     EXPECT_EQ(third.value("places").toObject().value("bottom").toObject().value("y").toInt(),
               155 - 31);
+    EXPECT_TRUE(third.value("faces").toArray().isEmpty());
+    const QJsonObject pandaHead = list.value("templates").toArray().at(27).toObject();
+    ASSERT_EQ(pandaHead.value("faces").toArray().size(), 1);
+    EXPECT_GT(pandaHead.value("faces").toArray().at(0).toObject().value("rx").toDouble(), 0);
 }
 
 TEST(ServeRequest, BearerTokenMustMatchWhole) {
