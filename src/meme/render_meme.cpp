@@ -17,16 +17,6 @@ struct Overloaded : Ts... {
     using Ts::operator()...;
 };
 
-// The sticker's frame, mirrored and turned about the centre of its rect.
-QTransform StickerTransform(const StickerLayer& sticker) {
-    const QRectF rect(sticker.rect);
-    QTransform t;
-    t.translate(rect.center().x(), rect.center().y());
-    t.rotate(sticker.angle);
-    t.scale(sticker.mirrored ? -1 : 1, sticker.flipped ? -1 : 1);
-    return t;
-}
-
 void PaintSticker(QPainter& painter, const StickerLayer& sticker) {
     if (sticker.image.isNull() || sticker.rect.isEmpty() || sticker.opacity <= 0) return;
     painter.save();
@@ -108,6 +98,15 @@ void PaintFace(QPainter& painter, const FaceLayer& face) {
 
 }  // namespace
 
+QTransform StickerTransform(const StickerLayer& sticker) {
+    const QRectF rect(sticker.rect);
+    QTransform t;
+    t.translate(rect.center().x(), rect.center().y());
+    t.rotate(sticker.angle);
+    t.scale(sticker.mirrored ? -1 : 1, sticker.flipped ? -1 : 1);
+    return t;
+}
+
 bool KeepsStretchedCopy(QSize box) {
     return box.width() > 0 && box.height() > 0 &&
            qint64(box.width()) * box.height() <= kMaxStretchedPixels;
@@ -153,20 +152,21 @@ QRect StickerLayer::bounds() const {
     return StickerTransform(*this).mapRect(centred).toAlignedRect().adjusted(-1, -1, 1, 1);
 }
 
+void PaintMemeLayer(QPainter& painter, const MemeLayer& layer) {
+    std::visit(
+        Overloaded{[&](const CaptionLayer& caption) {
+                       painter.save();
+                       painter.translate(caption.rect.topLeft());
+                       CaptionText(caption.text, caption.style, caption.rect.size()).paint(painter);
+                       painter.restore();
+                   },
+                   [&](const StickerLayer& sticker) { PaintSticker(painter, sticker); },
+                   [&](const FaceLayer& face) { PaintFace(painter, face); }},
+        layer);
+}
+
 void PaintMemeLayers(QPainter& painter, const Meme& meme) {
-    for (const MemeLayer& layer : meme.layers) {
-        std::visit(
-            Overloaded{
-                [&](const CaptionLayer& caption) {
-                    painter.save();
-                    painter.translate(caption.rect.topLeft());
-                    CaptionText(caption.text, caption.style, caption.rect.size()).paint(painter);
-                    painter.restore();
-                },
-                [&](const StickerLayer& sticker) { PaintSticker(painter, sticker); },
-                [&](const FaceLayer& face) { PaintFace(painter, face); }},
-            layer);
-    }
+    for (const MemeLayer& layer : meme.layers) PaintMemeLayer(painter, layer);
 }
 
 Result<Bitmap> RenderMeme(const Meme& meme, const QImage& frame) {

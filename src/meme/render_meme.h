@@ -10,6 +10,7 @@
 #include "meme/meme.h"
 
 class QPainter;
+class QTransform;
 
 namespace qc {
 
@@ -33,8 +34,14 @@ QImage StretchedToBox(const QImage& picture, QSize box);
 void PaintBoxPicture(QPainter& painter, const QImage& picture, const QImage& stretched, QSize box,
                      const QColor& background, const QRect& exposed);
 
+// One layer, into a painter whose origin is the box's top-left corner.
+void PaintMemeLayer(QPainter& painter, const MemeLayer& layer);
 // Every layer of the meme in order, into a painter whose origin is the box's top-left corner.
 void PaintMemeLayers(QPainter& painter, const Meme& meme);
+
+// The sticker's rect, mirrored and turned about its centre, as it is drawn: from the centred
+// frame (the rect's centre at the origin) to the box.
+QTransform StickerTransform(const StickerLayer& sticker);
 
 // The meme at its box's size: the picture stretched to the box, then every layer over it.
 // `frame`, when given, is the animation frame to draw (at the picture's own size) instead of the

@@ -11,6 +11,7 @@
 #include "base/qimage_view.h"
 #include "meme/caption_geometry.h"
 #include "meme/font_description.h"
+#include "meme/sticker_geometry.h"
 #include "meme/zoom_rule.h"
 #include "picture/formats/picture_decoder.h"
 #include "picture/template_catalog.h"
@@ -200,11 +201,7 @@ class MemeBuilder {
 
     // A sticker as 添加贴图 places it, or where the request says.
     void addSticker(const StickerRequest& request, const RenderPicture& file) {
-        StickerLayer sticker;
-        sticker.bytes = file.bytes;
-        sticker.picture = file.decoded;
-        sticker.image =
-            ImageView(file.decoded.image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        StickerLayer sticker = StickerOf(file.bytes, file.decoded);
         const QSize own = sticker.image.size();
         sticker.angle = request.angle;
         if (request.left) {
@@ -216,13 +213,7 @@ class MemeBuilder {
             const QPoint home = kPictureBoxStart.topLeft();
             QRect shown = (boxRect() & m_area).translated(-home);
             if (shown.isEmpty()) shown = QRect(QPoint(0, 0), m_box);
-            // Fits half of what shows; a small sticker keeps its own size rather than blurring.
-            const double scale = std::min(
-                {1.0, shown.width() / 2.0 / own.width(), shown.height() / 2.0 / own.height()});
-            const QSize size(std::max(1, int(std::lround(own.width() * scale))),
-                             std::max(1, int(std::lround(own.height() * scale))));
-            sticker.rect = QRect(QPoint(0, 0), size);
-            sticker.rect.moveCenter(shown.center());
+            sticker.rect = NewStickerRect(own, shown);
         }
         m_stickers.push_back({request.captionsBefore, std::move(sticker)});
     }
