@@ -151,7 +151,9 @@ bool DropTarget::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     // Picture data is taken as a paste takes it, its bytes before any file list beside them.
-    if (OffersPictureData(data))
+    if (drop->modifiers() & Qt::ControlModifier)
+        emit stickerDropped(data);
+    else if (OffersPictureData(data))
         emit pictureDataReceived(data);
     else
         emit fileReceived(paths);

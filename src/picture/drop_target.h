@@ -42,6 +42,9 @@ class DropTarget : public QObject {
     void fileReceived(const QStringList& paths);
     // A drop that carries picture data; the data lives only while this is handled.
     void pictureDataReceived(const QMimeData* data);
+    // A picture (files or data) dropped with Ctrl held: laid over the picture as a sticker
+    // instead of replacing it. The data lives only while this is handled.
+    void stickerDropped(const QMimeData* data);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -46,16 +46,10 @@ void SetBoxSize(PictureControls& ui, QPoint offset, Extent size, double factor) 
 
 // Why the file could not be shown, in words the user can act on; empty when it was shown.
 QString OpenFile(PictureControls& ui, const QString& path) {
-    const QFileInfo info(path);
-    if (!info.exists()) return QStringLiteral("文件不存在。");
-    if (!info.isFile()) return QStringLiteral("这不是一个文件。");
-    if (info.size() == 0) return QStringLiteral("文件是空的。");
-    if (info.size() > kMaxPictureFileBytes) return QStringLiteral("文件太大，不能作为图片打开。");
-    auto bytes = ReadWholeFile(path);
-    if (!bytes) return QStringLiteral("无法读取这个文件。");
-    if (!TakePictureBytes(ui, *bytes))
-        return QStringLiteral("这个文件不是能打开的图片，或者图片已损坏。");
-    return {};
+    QString whyNot;
+    auto picture = ReadChosenFile(path, whyNot);
+    if (picture) TakeDecodedPicture(ui, picture->bytes, std::move(picture->picture));
+    return whyNot;
 }
 
 // A turn or crop that could not be made (memory ran out); the picture stays as it was.

@@ -47,23 +47,33 @@ Result<Bitmap> BitmapFromImage(const QImage& image) {
     return bitmap;
 }
 
-bool TakeOfferedPicture(PictureControls& ui, const QMimeData* data) {
-    if (!data) return false;
+std::optional<ReceivedPicture> ReadOfferedPicture(const QMimeData* data) {
+    if (!data) return std::nullopt;
     for (const QString& format : OfferedPictureFormats(data))
-        if (TakePictureBytes(ui, data->data(format))) return true;
-    if (TakePictureFiles(ui, OfferedFiles(data))) return true;
-    if (!data->hasImage()) return false;
-    return TakePictureImage(ui, qvariant_cast<QImage>(data->imageData()));
+        if (auto picture = ReadPictureBytes(data->data(format))) return picture;
+    if (auto picture = ReadPictureFiles(OfferedFiles(data))) return picture;
+    if (!data->hasImage()) return std::nullopt;
+    return ReceivedImage(qvariant_cast<QImage>(data->imageData()));
+}
+
+bool TakeOfferedPicture(PictureControls& ui, const QMimeData* data) {
+    auto received = ReadOfferedPicture(data);
+    return received && TakeDecodedPicture(ui, received->bytes, std::move(received->picture));
+}
+
+std::optional<ReceivedPicture> ReceivedImage(const QImage& image) {
+    auto bitmap = BitmapFromImage(image);
+    if (!bitmap) return std::nullopt;
+    ReceivedPicture received;
+    // A bare bitmap is drawn as a PNG is: its alpha blended over the box's background.
+    received.picture.kind = PictureKind::Png;
+    received.picture.image = std::move(bitmap.value());
+    return received;
 }
 
 bool TakePictureImage(PictureControls& ui, const QImage& image) {
-    auto bitmap = BitmapFromImage(image);
-    if (!bitmap) return false;
-    DecodedPicture picture;
-    // A bare bitmap is drawn as a PNG is: its alpha blended over the box's background.
-    picture.kind = PictureKind::Png;
-    picture.image = std::move(bitmap.value());
-    return TakeDecodedPicture(ui, QByteArray(), std::move(picture));
+    auto received = ReceivedImage(image);
+    return received && TakeDecodedPicture(ui, QByteArray(), std::move(received->picture));
 }
 
 }  // namespace qc

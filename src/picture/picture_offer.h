@@ -2,9 +2,11 @@
 
 #include <QImage>
 #include <QStringList>
+#include <optional>
 
 #include "base/bitmap.h"
 #include "base/result.h"
+#include "picture/picture_intake.h"
 
 class QMimeData;
 
@@ -27,11 +29,16 @@ bool OffersAnyPicture(const QMimeData* data);
 // then a list of local files is taken like a drop, then a bare bitmap. Remote URLs are never
 // fetched. When no form gives a picture nothing changes; the result says whether one did.
 bool TakeOfferedPicture(PictureControls& ui, const QMimeData* data);
+// The picture such a paste or drop would give, read but not shown (for a sticker); nothing when
+// no form gives one.
+std::optional<ReceivedPicture> ReadOfferedPicture(const QMimeData* data);
 
 // A bare bitmap (a pasted one, a part of the screen) becomes the picture, as a paste takes it;
 // whether it did.
 bool TakePictureImage(PictureControls& ui, const QImage& image);
 
+// A bare bitmap as a paste takes it; nothing for an empty or too large one.
+std::optional<ReceivedPicture> ReceivedImage(const QImage& image);
 // A bitmap of our own from a QImage, refusing sizes beyond the readers' pixel limit.
 Result<Bitmap> BitmapFromImage(const QImage& image);
 
