@@ -8,6 +8,8 @@
 #include "shell/meme_history.h"
 #include "shell/picture_area.h"
 #include "shell/window_parts.h"
+#include "sticker/sticker_set.h"
+#include "sticker/sticker_view.h"
 
 namespace qc {
 namespace {
@@ -39,6 +41,14 @@ bool CaptionKeys::eventFilter(QObject* watched, QEvent* event) {
     const int step = key->modifiers() & Qt::ShiftModifier ? kShiftStep : 1;
     int dx = 0;
     int dy = 0;
+    StickerControls& stickers = m_ui.sticker;
+    if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier && stickers.current &&
+        pictureAreaHasFocus()) {
+        RemoveSticker(stickers, stickers.current);
+        m_ui.history->record();
+        event->accept();
+        return true;
+    }
     switch (key->key()) {
         case Qt::Key_Left:
             dx = -step;
@@ -56,7 +66,12 @@ bool CaptionKeys::eventFilter(QObject* watched, QEvent* event) {
             return false;
     }
     if (!pictureAreaHasFocus()) return false;
-    if (OnCaptionNudged(m_ui.caption, dx, dy)) m_ui.history->record(MemeHistory::Gesture::Nudge);
+    if (stickers.current) {
+        stickers.current->moveBy(QPoint(dx, dy));
+        m_ui.history->record(MemeHistory::Gesture::Nudge);
+    } else if (OnCaptionNudged(m_ui.caption, dx, dy)) {
+        m_ui.history->record(MemeHistory::Gesture::Nudge);
+    }
     event->accept();
     return true;
 }

@@ -6,9 +6,10 @@ namespace qc {
 
 struct WindowParts;
 
-// The arrow keys move the current caption by a pixel (with Shift, by ten) while the picture area
-// has the keyboard focus: no control holds it (a press on the picture area takes it off them) or
-// the one that does lies over the picture area. Everywhere else the keys stay the controls' own.
+// The arrow keys move the current sticker, or else the current caption, by a pixel (with Shift,
+// by ten), and Delete removes the current sticker, while the picture area has the keyboard focus:
+// no control holds it (a press on the picture area takes it off them) or the one that does lies
+// over the picture area. Everywhere else the keys stay the controls' own.
 // A run of presses is one undo step, as a run of typing is.
 class CaptionKeys : public QObject {
     Q_OBJECT

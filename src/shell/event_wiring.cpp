@@ -33,8 +33,11 @@
 #include "shell/meme_of_window.h"
 #include "shell/picture_area.h"
 #include "shell/program_state.h"
+#include "shell/sticker_wiring.h"
 #include "shell/window_definition.h"
 #include "shell/window_parts.h"
+#include "sticker/sticker_set.h"
+#include "sticker/sticker_view.h"
 
 namespace qc {
 namespace {
@@ -71,7 +74,8 @@ void WireCaption(WindowParts& ui, TransLabel* label) {
     new PictureAreaClip(label, ui.pictureGroup);
     ui.picture.wheel->watch(label);
     // Choosing a caption changes no meme: undo passes over it.
-    On(label, &TransLabel::leftButtonPressed, [&c, &h, label](int x, int y, int keys) {
+    On(label, &TransLabel::leftButtonPressed, [&ui, &c, &h, label](int x, int y, int keys) {
+        MakeStickerCurrent(ui.sticker, nullptr);
         OnCaptionPressed(c, label, x, y, keys);
         h.settle();
     });
@@ -115,6 +119,7 @@ void HandOutParts(WindowParts& ui, QWidget& window, ProgramState& state) {
             caption->setCaptionLeft(caption->x() + delta.x());
             caption->setCaptionTop(caption->y() + delta.y());
         }
+        for (StickerView* sticker : ui.sticker.stickers) sticker->moveBy(delta);
     };
     picture.wheel = new PictureWheel(&window);
     CaptionControls& caption = ui.caption;
@@ -130,6 +135,7 @@ void HandOutParts(WindowParts& ui, QWidget& window, ProgramState& state) {
         return ui.picture.box->geometry().intersected(PictureArea(ui));
     };
     ui.exports.meme = [&ui] { return MemeOfWindow(ui); };
+    HandOutStickerParts(ui, window);
     ui.document = new MemeDocument(&window);
     ui.history = new MemeHistory(ui, *ui.document, &window);
 }

@@ -17,6 +17,7 @@
 #include "shell/meme_history.h"
 #include "shell/picture_area.h"
 #include "shell/program_state.h"
+#include "shell/sticker_wiring.h"
 #include "shell/user_template_wiring.h"
 #include "shell/window_definition.h"
 
@@ -35,6 +36,8 @@ MainWindow::MainWindow(ProgramState& state, QWidget* parent)
     WireExports(m_parts, *this);
     m_closeQuestion = new CloseQuestion(m_parts, *this);
     AttachUserTemplates(m_parts.picture);
+    // Last in the picture area's menu, so every item before keeps its place for the keyboard.
+    WireStickers(m_parts);
     // Esc closes the window whichever control has the focus, so look at keys before any control.
     qApp->installEventFilter(this);
     InitialiseWindow(m_parts);

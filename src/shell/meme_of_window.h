@@ -4,17 +4,25 @@
 
 #include "meme/meme.h"
 
+class QWidget;
+
 namespace qc {
 
 class PictureBox;
+class StickerView;
 class TransLabel;
 struct WindowParts;
 
 // The meme the window shows, as a value every export draws from: the box's picture, size and
-// colour and the captions in the order the user made them, each where it lies over the box.
-// Hidden captions (one just removed) are no part of it.
+// colour and the captions and stickers in the order they stack, each where it lies over the box.
+// Hidden captions and stickers (ones just removed) are no part of it.
 Meme MemeOfWindow(const PictureBox& box, const std::vector<TransLabel*>& captions,
-                  const TransLabel* current = nullptr);
+                  const TransLabel* current = nullptr,
+                  const std::vector<StickerView*>& stickers = {});
 Meme MemeOfWindow(const WindowParts& ui);
+
+// The widgets of the meme's layers, lowest first: every caption and sticker, as they stack.
+std::vector<QWidget*> LayerWidgets(const std::vector<TransLabel*>& captions,
+                                   const std::vector<StickerView*>& stickers);
 
 }  // namespace qc

@@ -3,6 +3,7 @@
 #include "caption/caption_controls.h"
 #include "export/export_controls.h"
 #include "picture/picture_controls.h"
+#include "sticker/sticker_controls.h"
 
 namespace qc {
 
@@ -15,6 +16,7 @@ struct WindowParts {
     PictureControls picture;
     CaptionControls caption;
     ExportControls exports;
+    StickerControls sticker;
     GroupBox* pictureGroup = nullptr;  // frames the picture area
     MemeDocument* document = nullptr;  // the meme being made, with its undo steps
     MemeHistory* history = nullptr;    // hands each finished action to the document

@@ -12,7 +12,10 @@
 #include "picture/list_box.h"
 #include "picture/picture_box.h"
 #include "picture/user_templates.h"
+#include "shell/meme_of_window.h"
 #include "shell/window_parts.h"
+#include "sticker/sticker_set.h"
+#include "sticker/sticker_view.h"
 
 namespace qc {
 
@@ -52,16 +55,30 @@ void ShowMeme(WindowParts& ui, const Meme& meme, const WindowView& v) {
     // Highlighted again only where that template is still listed and not hidden by a search.
     p.templateList->setShownRow(p.userTemplates ? p.userTemplates->rowOfFile(v.templateFile) : -1);
 
-    // Captions are alike but for what they hold, so the ones kept are simply rewritten in order;
-    // their boxes lie over the picture box, wherever it is scrolled to.
+    // Captions and stickers are alike but for what they hold, so the ones kept are simply
+    // rewritten in order; they lie over the picture box, wherever it is scrolled to. Then they
+    // stack as the meme's layers do, where the layers lay among the other controls.
+    QWidget* ceiling = LayersCeiling(LayerWidgets(c.captions, ui.sticker.stickers));
     std::size_t count = 0;
-    for (const MemeLayer& layer : meme.layers) count += std::holds_alternative<CaptionLayer>(layer);
+    std::vector<StickerLayer> stickers;
+    for (const MemeLayer& layer : meme.layers) {
+        count += std::holds_alternative<CaptionLayer>(layer);
+        if (const auto* sticker = std::get_if<StickerLayer>(&layer)) {
+            stickers.push_back(*sticker);
+            stickers.back().rect.translate(v.boxPlace);
+        }
+    }
     KeepCaptionCount(c, count);
+    KeepStickers(ui.sticker, stickers);
+    std::vector<QWidget*> order;
     std::size_t index = 0;
     for (std::size_t i = 0; i < meme.layers.size(); ++i) {
+        if (std::holds_alternative<StickerLayer>(meme.layers[i]))
+            order.push_back(ui.sticker.stickers[order.size() - index]);
         const auto* caption = std::get_if<CaptionLayer>(&meme.layers[i]);
         if (!caption) continue;
         TransLabel& label = *c.captions[index];
+        order.push_back(&label);
         if (i == meme.current) c.label = &label;
         ++index;
         const QRect place = caption->rect.translated(v.boxPlace);
@@ -73,6 +90,7 @@ void ShowMeme(WindowParts& ui, const Meme& meme, const WindowView& v) {
         label.setCaptionHeight(place.height());
     }
     if (meme.current >= meme.layers.size()) c.label = c.captions.back();
+    StackLayers(ceiling, order);
     MarkCurrentCaption(c);
     // Only a real change: rewriting the editor would empty its own undo for nothing.
     if (c.editor->captionText() != v.editorText) {

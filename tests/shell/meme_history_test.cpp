@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -21,6 +22,9 @@
 #include "picture/drop_target.h"
 #include "picture/picture_menu.h"
 #include "shell/meme_history.h"
+#include "sticker/sticker_menu.h"
+#include "sticker/sticker_set.h"
+#include "sticker/sticker_view.h"
 
 namespace qc {
 namespace {
@@ -88,6 +92,38 @@ void PickPaletteCell(ColorPicker& picker, int rightSteps) {
     ASSERT_NE(popup, nullptr);
     for (int i = 0; i < rightSteps; ++i) QTest::keyClick(popup, Qt::Key_Right);
     QTest::keyClick(popup, Qt::Key_Return);
+}
+
+// The sticker as a press on it makes it current (an undo leaves none current).
+StickerView* PickedSticker(TestWindow& w) {
+    StickerControls& s = w.ui().sticker;
+    if (!s.stickers.empty()) MakeStickerCurrent(s, s.stickers.back());
+    return s.current;
+}
+
+// A left-button drag on the sticker from `from` by `by` (window coordinates).
+void DragSticker(TestWindow& w, QPoint from, QPoint by) {
+    StickerView* view = PickedSticker(w);
+    ASSERT_NE(view, nullptr);
+    QTest::mousePress(view, Qt::LeftButton, {}, view->mapFrom(&w.window, from));
+    const QPointF at = view->mapFrom(&w.window, from + by);
+    QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                     {});
+    QApplication::sendEvent(view, &move);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, at.toPoint());
+}
+
+// An item of the current sticker's menu.
+void PickStickerItem(TestWindow& w, const QString& text) {
+    StickerControls& s = w.ui().sticker;
+    ASSERT_NE(PickedSticker(w), nullptr);
+    s.menu->popup(s.current, QPoint(), true, true);
+    QList<QAction*> items = s.menu->menu()->actions();
+    for (QAction* item : s.menu->menu()->actions())
+        if (item->menu()) items += item->menu()->actions();
+    for (QAction* item : items)
+        if (item->text() == text) item->trigger();
+    s.menu->menu()->hide();
 }
 
 struct Action {
@@ -172,6 +208,42 @@ TEST(MemeHistory, EachActionUndoesToTheStateBeforeAndRedoesToTheStateAfter) {
                          const QTemporaryDir&) { w.ui().caption.menu->shadowAction()->trigger(); }},
         {"home",
          [](TestWindow& w, const QTemporaryDir&) { w.ui().caption.menu->homeAction()->trigger(); }},
+        {"add sticker",
+         [](TestWindow& w, const QTemporaryDir& d) {
+             emit w.ui().picture.menu->aboutToShow();
+             QImage sticker(40, 30, QImage::Format_ARGB32);
+             sticker.fill(QColor(255, 0, 0, 160));
+             sticker.setPixelColor(0, 0, Qt::blue);
+             const QString file = d.filePath(QStringLiteral("sticker.png"));
+             sticker.save(file);
+             w.ui().picture.menu->setFileChooser(
+                 [file](QWidget*, const QString&, const QString&, const QString&) { return file; });
+             for (QAction* item : w.ui().picture.menu->menu()->actions())
+                 if (item->text() == QStringLiteral("添加贴图…")) item->trigger();
+         }},
+        {"move sticker",
+         [](TestWindow& w, const QTemporaryDir&) {
+             DragSticker(w, PickedSticker(w)->layer().rect.center(), {25, -15});
+         }},
+        {"resize sticker",
+         [](TestWindow& w, const QTemporaryDir&) {
+             DragSticker(w, PickedSticker(w)->layer().rect.bottomRight() + QPoint(1, 1), {30, 0});
+         }},
+        {"turn sticker",
+         [](TestWindow& w, const QTemporaryDir&) {
+             const StickerLayer& layer = PickedSticker(w)->layer();
+             DragSticker(w, TurnHandlePoint(layer, 22).toPoint(), {40, 10});
+         }},
+        {"flip sticker",
+         [](TestWindow& w, const QTemporaryDir&) {
+             PickStickerItem(w, QStringLiteral("水平翻转"));
+         }},
+        {"sticker opacity",
+         [](TestWindow& w, const QTemporaryDir&) { PickStickerItem(w, QStringLiteral("25%")); }},
+        {"delete sticker",
+         [](TestWindow& w, const QTemporaryDir&) {
+             PickStickerItem(w, QStringLiteral("删除贴图"));
+         }},
     };
     QUndoStack& stack = ui.history->stack();
     for (const Action& action : actions) {

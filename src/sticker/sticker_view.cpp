@@ -1,0 +1,228 @@
+#include "sticker/sticker_view.h"
+
+#include <QContextMenuEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <QRegion>
+#include <cmath>
+
+#include "meme/render_meme.h"
+
+namespace qc {
+namespace {
+
+constexpr double kHandleHalf = 4;     // a corner handle is 8 × 8 pixels
+constexpr double kTurnDistance = 22;  // from the top edge to the turn handle's centre
+constexpr double kTurnRadius = 5;
+constexpr double kGrabSlack = 3;  // handles are a little easier to hit than to see
+
+QPolygonF Outline(const StickerLayer& layer) {
+    const auto corners = StickerCorners(layer);
+    return QPolygonF({corners[0], corners[1], corners[2], corners[3]});
+}
+
+QRectF HandleRect(QPointF centre, double half) {
+    return {centre.x() - half, centre.y() - half, half * 2, half * 2};
+}
+
+QPointF TopMiddle(const StickerLayer& layer) {
+    return TurnHandlePoint(layer, 0);
+}
+
+}  // namespace
+
+StickerView::StickerView(StickerLayer layer, QWidget* parent)
+    : QWidget(parent), m_layer(std::move(layer)) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setMouseTracking(true);
+    setAccessibleName(QStringLiteral("贴图"));
+    refit();
+}
+
+void StickerView::setLayer(StickerLayer layer) {
+    m_layer = std::move(layer);
+    refit();
+    update();
+}
+
+void StickerView::moveBy(QPoint delta) {
+    m_layer.rect.translate(delta);
+    refit();
+}
+
+void StickerView::setCurrent(bool current) {
+    if (m_current == current) return;
+    m_current = current;
+    refit();
+    update();
+}
+
+void StickerView::setVisibleArea(std::function<QRect()> area) {
+    m_area = std::move(area);
+    refit();
+}
+
+QRect StickerView::reach() const {
+    QRectF reach = Outline(m_layer).boundingRect().adjusted(-2, -2, 2, 2);
+    if (m_current) {
+        // A rect with area: uniting with an empty one would change nothing.
+        reach |= HandleRect(TurnHandlePoint(m_layer, kTurnDistance), 1);
+        const double grow = kHandleHalf + kTurnRadius + kGrabSlack;
+        reach.adjust(-grow, -grow, grow, grow);
+    }
+    return reach.toAlignedRect().adjusted(-1, -1, 1, 1);
+}
+
+void StickerView::refit() {
+    const QRect place = reach();
+    setGeometry(place);
+    // What takes the mouse: the turned rect and, while current, its handles; then only what the
+    // picture area shows.
+    // A pixel more all round for the antialiased edge, two for the frame drawn on it.
+    StickerLayer grown = m_layer;
+    const int edge = m_current ? 2 : 1;
+    grown.rect.adjust(-edge, -edge, edge, edge);
+    QRegion shape(Outline(grown).translated(-place.topLeft()).toPolygon());
+    if (m_current) {
+        const double half = kHandleHalf + kGrabSlack;
+        for (const QPointF& corner : StickerCorners(m_layer))
+            shape += HandleRect(corner - place.topLeft(), half).toAlignedRect();
+        const QPointF turn = TurnHandlePoint(m_layer, kTurnDistance) - place.topLeft();
+        shape += HandleRect(turn, kTurnRadius + kGrabSlack).toAlignedRect();
+        // The line to the turn handle is drawn, and dragging it should not fall through.
+        shape += QRectF(TopMiddle(m_layer), TurnHandlePoint(m_layer, kTurnDistance))
+                     .normalized()
+                     .adjusted(-2, -2, 2, 2)
+                     .translated(-place.topLeft())
+                     .toAlignedRect();
+    }
+    if (m_area) shape &= QRegion(m_area().translated(-place.topLeft()));
+    // An empty mask would mean no mask at all; one pixel beside the widget shows nothing.
+    if (shape.isEmpty()) shape = QRegion(-1, -1, 1, 1);
+    setMask(shape);
+}
+
+void StickerView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.translate(-pos());
+    PaintMemeLayer(painter, m_layer);
+    if (!m_current) return;
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPolygonF outline = Outline(m_layer);
+    // Dashes of both colours, so the frame shows over dark and light pictures alike.
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::white, 1));
+    painter.drawPolygon(outline);
+    painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
+    painter.drawPolygon(outline);
+    const QPointF turn = TurnHandlePoint(m_layer, kTurnDistance);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawLine(TopMiddle(m_layer), turn);
+    painter.setBrush(Qt::white);
+    for (const QPointF& corner : StickerCorners(m_layer))
+        painter.drawRect(HandleRect(corner, kHandleHalf));
+    painter.drawEllipse(turn, kTurnRadius, kTurnRadius);
+}
+
+StickerView::Grip StickerView::gripAt(QPointF at) const {
+    if (m_current) {
+        const double half = kHandleHalf + kGrabSlack;
+        if (QLineF(at, TurnHandlePoint(m_layer, kTurnDistance)).length() <=
+            kTurnRadius + kGrabSlack)
+            return Grip::Turn;
+        const auto corners = StickerCorners(m_layer);
+        const Grip grips[] = {Grip::TopLeft, Grip::TopRight, Grip::BottomRight, Grip::BottomLeft};
+        for (int i = 0; i < 4; ++i)
+            if (HandleRect(corners[std::size_t(i)], half).contains(at)) return grips[i];
+    }
+    return Outline(m_layer).containsPoint(at, Qt::OddEvenFill) ? Grip::Body : Grip::None;
+}
+
+void StickerView::updateCursor(Grip grip) {
+    switch (grip) {
+        case Grip::Body:
+            setCursor(Qt::SizeAllCursor);
+            return;
+        case Grip::Turn:
+            setCursor(Qt::CrossCursor);
+            return;
+        case Grip::None:
+            unsetCursor();
+            return;
+        default:
+            break;
+    }
+    // The diagonal cursor nearest to the handle's direction from the centre.
+    const auto corners = StickerCorners(m_layer);
+    const QPointF centre = QRectF(m_layer.rect).center();
+    const int index = int(grip) - int(Grip::TopLeft);
+    const QPointF away = corners[std::size_t(index)] - centre;
+    const bool falling = (away.x() < 0) == (away.y() < 0);
+    setCursor(falling ? Qt::SizeFDiagCursor : Qt::SizeBDiagCursor);
+}
+
+void StickerView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+    const QPointF at = mapToParent(event->position());
+    emit pressed(this);
+    m_grip = gripAt(at);
+    if (m_grip == Grip::None) m_grip = Grip::Body;
+    m_pressedAt = at;
+    m_atPress = m_layer;
+    updateCursor(m_grip);
+    event->accept();
+}
+
+void StickerView::mouseMoveEvent(QMouseEvent* event) {
+    const QPointF at = mapToParent(event->position());
+    if (m_grip == Grip::None || !(event->buttons() & Qt::LeftButton)) {
+        updateCursor(gripAt(at));
+        return;
+    }
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    StickerLayer moved = m_atPress;
+    switch (m_grip) {
+        case Grip::Body: {
+            QPointF delta = at - m_pressedAt;
+            // The middle stays over the picture, so the sticker can always be grabbed again.
+            if (m_area) {
+                const QRect area = m_area();
+                const QPointF centre = QRectF(m_atPress.rect).center() + delta;
+                const QPointF kept(
+                    std::clamp(centre.x(), double(area.left()), double(area.right())),
+                    std::clamp(centre.y(), double(area.top()), double(area.bottom())));
+                delta += kept - centre;
+            }
+            moved.rect.translate(delta.toPoint());
+            break;
+        }
+        case Grip::Turn:
+            moved.angle = AngleTowards(m_atPress, at, shift);
+            break;
+        default:
+            moved.rect = ResizedByCorner(m_atPress, StickerCorner(int(m_grip) - int(Grip::TopLeft)),
+                                         at, shift);
+            break;
+    }
+    if (moved == m_layer) return;
+    m_layer = std::move(moved);
+    refit();
+    update();
+}
+
+void StickerView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || m_grip == Grip::None)
+        return QWidget::mouseReleaseEvent(event);
+    m_grip = Grip::None;
+    updateCursor(gripAt(mapToParent(event->position())));
+    if (!(m_layer == m_atPress)) emit changed(this);
+}
+
+void StickerView::contextMenuEvent(QContextMenuEvent* event) {
+    emit menuRequested(this, event->globalPos());
+    event->accept();
+}
+
+}  // namespace qc

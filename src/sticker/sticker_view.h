@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QPointF>
+#include <QWidget>
+#include <functional>
+
+#include "meme/meme.h"
+#include "meme/sticker_geometry.h"
+
+namespace qc {
+
+// One sticker over the picture: draws its layer as every export draws it and, while it is the
+// current layer, a dashed frame, four corner handles and a turn handle above it. A drag moves it,
+// a corner resizes it (keeping its proportions; Shift: free), the turn handle turns it (Shift:
+// 15° steps). The layer's rect is in the coordinates of the widget's parent, the window, as a
+// caption's box is; only the turned rect and, while current, its handles take the mouse, so a
+// click beside a round sticker reaches what lies beneath.
+class StickerView : public QWidget {
+    Q_OBJECT
+  public:
+    StickerView(StickerLayer layer, QWidget* parent);
+
+    const StickerLayer& layer() const { return m_layer; }
+    void setLayer(StickerLayer layer);
+    // Moves it by `delta` with the picture it lies on (a scroll).
+    void moveBy(QPoint delta);
+
+    bool isCurrent() const { return m_current; }
+    void setCurrent(bool current);
+
+    // The part of the window where the picture shows: the sticker is seen only there.
+    void setVisibleArea(std::function<QRect()> area);
+    // Shapes itself to its layer again, as after the area it is seen in changed.
+    void refit();
+
+  signals:
+    // A press on it: it becomes the current layer.
+    void pressed(qc::StickerView* view);
+    // A drag, resize or turn ended with the sticker changed: one step to undo.
+    void changed(qc::StickerView* view);
+    void menuRequested(qc::StickerView* view, const QPoint& globalPos);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+  private:
+    enum class Grip { None, Body, TopLeft, TopRight, BottomRight, BottomLeft, Turn };
+    Grip gripAt(QPointF inParent) const;
+    QRect reach() const;  // what it may paint and take, in the parent's coordinates
+    void updateCursor(Grip grip);
+
+    StickerLayer m_layer;
+    bool m_current = false;
+    std::function<QRect()> m_area;
+    Grip m_grip = Grip::None;
+    QPointF m_pressedAt;     // in the parent's coordinates
+    StickerLayer m_atPress;  // as it was when the drag began
+};
+
+}  // namespace qc
