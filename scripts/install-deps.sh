@@ -24,6 +24,9 @@ packages=(
     libavformat-dev libavcodec-dev libavutil-dev libswscale-dev ffmpeg
     clang libclang-rt-14-dev
     dpkg-dev appstream desktop-file-utils groff-base lintian
+    # The package test reads the render service's units with systemd-analyze, and its container
+    # and Kubernetes files with a YAML parser.
+    systemd python3-yaml
 )
 
 if [ "${1:-}" = "--bench" ]; then

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The .deb that `make package` builds, from the build folder as it is: the files it holds, its
-# control fields, lintian, and validators on its desktop entry, AppStream metadata and man pages.
+# control fields, lintian, validators on its desktop entry, AppStream metadata and man pages, and
+# the render service's systemd units.
 # Usage: package_test.sh BUILD_DIR VERSION APP_ID
 set -euo pipefail
 build=$1 version=$2 app_id=$3
@@ -28,10 +29,13 @@ deb=$work/out/quipcanvas_${version}_$(dpkg --print-architecture).deb
 expected="./usr/bin/quipcanvas
 ./usr/bin/quipcanvas-cli
 ./usr/lib/quipcanvas/plugins/quipcanvas-video.so
+./usr/lib/systemd/system/quipcanvas-serve.service
+./usr/lib/systemd/system/quipcanvas-serve@.service
 ./usr/share/applications/quipcanvas.desktop
 ./usr/share/bash-completion/completions/quipcanvas-cli
 ./usr/share/doc/quipcanvas/changelog.Debian.gz
 ./usr/share/doc/quipcanvas/copyright
+./usr/share/doc/quipcanvas/examples/quipcanvas-serve
 ./usr/share/icons/hicolor/128x128/apps/quipcanvas.png
 ./usr/share/icons/hicolor/16x16/apps/quipcanvas.png
 ./usr/share/icons/hicolor/32x32/apps/quipcanvas.png
@@ -80,6 +84,47 @@ if command -v ffmpeg >/dev/null; then
         -pix_fmt yuv420p "$work/clip.mp4"
     "$work/root/usr/bin/quipcanvas-cli" info "$work/clip.mp4" | head -1 | grep -qx 'h264 64 48' ||
         fail "the packaged CLI cannot read a clip"
+fi
+# The service's units: the installed program, on the loopback address, options from the
+# defaults file, and the sandbox that matters. Installing enables and starts nothing: a desktop
+# program must not open a port by itself, so there are no maintainer scripts to do it.
+units=$work/root/usr/lib/systemd/system
+for unit in quipcanvas-serve.service quipcanvas-serve@.service; do
+    for line in 'EnvironmentFile=-/etc/default/quipcanvas-serve' 'Environment=QUIPCANVAS_SERVE_ADDRESS=127.0.0.1*' \
+        'ExecStart=/usr/bin/quipcanvas-cli serve --listen ${QUIPCANVAS_SERVE_ADDRESS}:*' \
+        'DynamicUser=yes' 'ProtectSystem=strict' 'ProtectHome=yes' 'PrivateTmp=yes' \
+        'NoNewPrivileges=yes' 'CapabilityBoundingSet=' 'SystemCallFilter=@system-service' \
+        'RestrictAddressFamilies=AF_INET AF_INET6 AF_UNIX' 'MemoryDenyWriteExecute=yes' \
+        'Restart=on-failure' 'KillSignal=SIGTERM' 'WantedBy=multi-user.target'; do
+        found=false
+        while IFS= read -r have; do
+            # shellcheck disable=SC2053 # the line is a pattern
+            [[ $have == $line ]] && found=true
+        done <"$units/$unit"
+        $found || fail "$unit lacks $line"
+    done
+    stop=$(sed -n 's/^TimeoutStopSec=//p' "$units/$unit")
+    [ "${stop:-0}" -gt 30 ] || fail "$unit: TimeoutStopSec=$stop is no longer than a render"
+done
+grep -q '^ExecStart=.*:%i ' "$units/quipcanvas-serve@.service" ||
+    fail "the template unit does not listen on its instance's port"
+dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -E 'inst$|rm$' &&
+    fail "the package has maintainer scripts"
+# systemd's own reading of the units, with the unpacked program in place of /usr/bin's.
+if command -v systemd-analyze >/dev/null; then
+    mkdir "$work/units"
+    for unit in quipcanvas-serve.service quipcanvas-serve@.service; do
+        sed "s|/usr/bin/quipcanvas-cli|$work/root/usr/bin/quipcanvas-cli|" "$units/$unit" \
+            >"$work/units/$unit"
+    done
+    cp "$work/units/quipcanvas-serve@.service" "$work/units/quipcanvas-serve@2234.service"
+    # The man page it names is checked above; this machine need not have it installed.
+    verdict=$(cd "$work/units" && systemd-analyze verify --man=no quipcanvas-serve.service \
+        quipcanvas-serve@2234.service 2>&1) ||
+        fail "systemd-analyze verify: $verdict"
+    [ -z "$verdict" ] || fail "systemd-analyze verify: $verdict"
+else
+    echo "systemd-analyze is not installed: the units are not verified" >&2
 fi
 doc=$work/root/usr/share/doc/quipcanvas
 grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
