@@ -104,10 +104,28 @@ void StickerView::refit() {
     setMask(shape);
 }
 
+const QImage& StickerView::drawn() {
+    StickerLayer key = m_layer;
+    key.rect.moveTopLeft(QPoint(0, 0));
+    if (!m_drawn.isNull() && key == m_drawnFor) return m_drawn;
+    // Drawn at the rect's own place, so the pixels are those every export draws there; moved by
+    // whole pixels they stay the same.
+    const QRect bounds = m_layer.bounds();
+    m_drawn = QImage(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+    m_drawn.fill(Qt::transparent);
+    QPainter painter(&m_drawn);
+    painter.translate(-bounds.topLeft());
+    PaintMemeLayer(painter, m_layer);
+    m_drawnFor = key;
+    m_drawnAt = bounds.topLeft() - m_layer.rect.topLeft();
+    return m_drawn;
+}
+
 void StickerView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.translate(-pos());
-    PaintMemeLayer(painter, m_layer);
+    const QImage& sticker = drawn();
+    if (!sticker.isNull()) painter.drawImage(m_layer.rect.topLeft() + m_drawnAt, sticker);
     if (!m_current) return;
     painter.setRenderHint(QPainter::Antialiasing);
     const QPolygonF outline = Outline(m_layer);

@@ -53,7 +53,14 @@ class StickerView : public QWidget {
     QRect reach() const;  // what it may paint and take, in the parent's coordinates
     void updateCursor(Grip grip);
 
+    // The sticker as drawn, made again only when more than its place changed: a drag then only
+    // copies it. `m_drawnAt` is where its corner lies from the rect's corner.
+    const QImage& drawn();
+
     StickerLayer m_layer;
+    QImage m_drawn;
+    StickerLayer m_drawnFor;  // what m_drawn shows, its rect at the origin
+    QPoint m_drawnAt;
     bool m_current = false;
     std::function<QRect()> m_area;
     Grip m_grip = Grip::None;

@@ -1,0 +1,132 @@
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QPainter>
+#include <QWindow>
+
+#include "caption/caption_set.h"
+#include "caption/trans_label.h"
+#include "export/snapshot.h"
+#include "meme/sticker_geometry.h"
+#include "picture/picture_box.h"
+#include "shell/main_window.h"
+#include "shell/meme_of_window.h"
+#include "shell/program_state.h"
+#include "shell/window_parts.h"
+#include "sticker/sticker_set.h"
+#include "sticker/sticker_view.h"
+
+namespace qc {
+namespace {
+
+// Widgets need one QApplication; Google Benchmark owns main(), so it is made on first use.
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "bench_sticker";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        return new QApplication(argc, argv);
+    }();
+    return *app;
+}
+
+// The window with a 3000 × 3000 picture at its own size, as a dropped photo is shown.
+void ShowLargePicture(MainWindow& window) {
+    PictureBox& box = *window.parts().picture.box;
+    Bitmap bitmap = Bitmap::Create(3000, 3000).value();
+    for (int y = 0; y < 3000; ++y)
+        for (int x = 0; x < 3000; ++x)
+            bitmap.row(y)[x] = Rgb(x * 255 / 3000, y * 255 / 3000, (x ^ y) & 0xFF);
+    DecodedPicture picture;
+    picture.kind = PictureKind::Bmp;
+    picture.image = std::move(bitmap);
+    box.assignDecoded(QByteArray(), std::move(picture));
+    box.setBoxWidth(3000);
+    box.setBoxHeight(3000);
+    window.show();
+    while (!window.windowHandle()->isExposed()) QApplication::processEvents();
+}
+
+// A 240 × 160 sticker with alpha: a translucent disc with an opaque corner.
+StickerLayer Sticker() {
+    QImage image(240, 160, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setBrush(QColor(255, 80, 0, 180));
+    p.drawEllipse(image.rect().adjusted(4, 4, -4, -4));
+    p.fillRect(0, 0, 40, 30, Qt::blue);
+    p.end();
+    DecodedPicture picture;
+    picture.kind = PictureKind::Png;
+    picture.image = Bitmap::Create(1, 1).value();
+    StickerLayer layer = StickerOf(QByteArray(), std::move(picture));
+    layer.image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return layer;
+}
+
+// A turned sticker dragged 3 px back and forth over the picture, each step repainted at once:
+// the window beneath its old and new places, the picture box and the sticker with its handles.
+void BM_StickerMoveOverLargePicture(benchmark::State& state) {
+    App();
+    ProgramState program;
+    MainWindow window(program);
+    WindowParts& ui = window.parts();
+    ShowLargePicture(window);
+    StickerView* view = AddSticker(ui.sticker, Sticker());
+    StickerLayer turned = view->layer();
+    turned.angle = 20;
+    view->setLayer(turned);
+    window.repaint();
+    int step = 0;
+    for (auto _ : state) {
+        const int d = (step++ & 1) ? 3 : -3;
+        const QRect before = view->geometry();
+        view->moveBy(QPoint(d, -d));
+        window.repaint(QRegion(before) | view->geometry());
+    }
+}
+BENCHMARK(BM_StickerMoveOverLargePicture)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+// The pixels a copy or save takes of a 3000 × 3000 picture, bare (0) or with 10 stickers and 5
+// captions over it (1).
+void BM_CaptureLargePicture(benchmark::State& state) {
+    App();
+    ProgramState program;
+    MainWindow window(program);
+    WindowParts& ui = window.parts();
+    ShowLargePicture(window);
+    if (state.range(0) == 1) {
+        CaptionControls& c = ui.caption;
+        while (c.captions.size() < 5) AddCaption(c);
+        for (std::size_t i = 0; i < c.captions.size(); ++i)
+            c.captions[i]->setCaptionText(QStringLiteral("文字 %1").arg(i));
+        for (int i = 0; i < 10; ++i) {
+            StickerView* view = AddSticker(ui.sticker, Sticker());
+            StickerLayer layer = view->layer();
+            layer.rect.translate(i * 25 - 100, i * 15 - 60);
+            layer.angle = i * 9;
+            view->setLayer(layer);
+        }
+    } else {
+        ui.caption.label->setCaptionText(QString());
+    }
+    for (auto _ : state) {
+        auto pixels = CaptureMemePixels(MemeOfWindow(ui));
+        benchmark::DoNotOptimize(pixels);
+    }
+}
+BENCHMARK(BM_CaptureLargePicture)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
+}  // namespace qc
+
+BENCHMARK_MAIN();
