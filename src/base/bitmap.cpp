@@ -6,13 +6,35 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 
 namespace qc {
 
+namespace {
+
+thread_local std::int64_t t_pixelLimit = kMaxPicturePixels;
+
+}  // namespace
+
+ThreadPixelLimit::ThreadPixelLimit(std::int64_t pixels) : m_outer(t_pixelLimit) {
+    t_pixelLimit = std::min(t_pixelLimit, std::max<std::int64_t>(1, pixels));
+}
+
+ThreadPixelLimit::~ThreadPixelLimit() {
+    t_pixelLimit = m_outer;
+}
+
+std::int64_t ThreadPixelLimit::Current() {
+    return t_pixelLimit;
+}
+
 Result<void> CheckPictureSize(std::int64_t width, std::int64_t height) {
     if (width <= 0 || height <= 0) return Fail("picture has no pixels");
-    if (!WithinPixelLimit(width, height))
-        return Fail(ErrorKind::PictureTooLarge, "picture is larger than 256 megapixels");
+    const std::int64_t limit = ThreadPixelLimit::Current();
+    if (!WithinPixelLimit(width, height) || width * height > limit)
+        return Fail(
+            ErrorKind::PictureTooLarge,
+            "picture is larger than " + std::to_string(limit / (1024 * 1024)) + " megapixels");
     return {};
 }
 

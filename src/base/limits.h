@@ -17,4 +17,21 @@ constexpr bool WithinPixelLimit(std::int64_t width, std::int64_t height) {
            width * height <= kMaxPicturePixels;
 }
 
+// A lower pixel limit for every picture this thread reads or makes, while the object lives: a
+// service decoding uploads for many clients at once bounds each one tighter than the program
+// does. Scopes nest; the tightest holds.
+class ThreadPixelLimit {
+  public:
+    explicit ThreadPixelLimit(std::int64_t pixels);
+    ~ThreadPixelLimit();
+    ThreadPixelLimit(const ThreadPixelLimit&) = delete;
+    ThreadPixelLimit& operator=(const ThreadPixelLimit&) = delete;
+
+    // The limit on this thread: kMaxPicturePixels unless a scope lowers it.
+    static std::int64_t Current();
+
+  private:
+    std::int64_t m_outer;
+};
+
 }  // namespace qc

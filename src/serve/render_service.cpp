@@ -162,16 +162,17 @@ void RenderService::handle(const QHttpServerRequest& request, QHttpServerRespond
         Log(pending.method, pending.path, reply.status, reply.body.size(), pending.timer);
     };
 
+    // Probes and load balancers ask without credentials; the answer tells nothing.
+    if (pending.path == "/health") {
+        if (!get) return answer(JsonError({405, "use GET", "请用 GET", std::nullopt}));
+        return answer({200, R"({"status":"ok"})", "application/json", std::nullopt, false});
+    }
     if (!m_options.token.isEmpty() &&
         !BearerMatches(request.value("Authorization"), m_options.token)) {
         Reply reply = JsonError({401, "an Authorization: Bearer token is required",
                                  "需要正确的 Authorization: Bearer 令牌", std::nullopt});
         reply.askForToken = true;
         return answer(reply);
-    }
-    if (pending.path == "/health") {
-        if (!get) return answer(JsonError({405, "use GET", "请用 GET", std::nullopt}));
-        return answer({200, R"({"status":"ok"})", "application/json", std::nullopt, false});
     }
     if (pending.path == "/templates") {
         if (!get) return answer(JsonError({405, "use GET", "请用 GET", std::nullopt}));

@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 
+#include "base/limits.h"
 #include "picture/formats/animation.h"
 #include "picture/formats/picture_decoder.h"
 #include "render/meme_bytes.h"
@@ -18,6 +19,12 @@ ServeError Unprocessable(std::string english, std::string chinese) {
 }
 
 // An uploaded file, read by the same readers and limits as the window's.
+ServeError TooManyPixels(const ServeLimits& limits) {
+    const std::string megapixels = std::to_string(limits.maxPicturePixels / (1024 * 1024));
+    return {413, "an uploaded picture is larger than " + megapixels + " megapixels",
+            "上传的图片超过 " + megapixels + " 百万像素", std::nullopt};
+}
+
 Result<RenderPicture> DecodeUpload(const QByteArray& bytes) {
     auto decoded = DecodePicture(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                                            std::size_t(bytes.size())));
@@ -30,10 +37,13 @@ Result<RenderPicture> DecodeUpload(const QByteArray& bytes) {
 
 // The stickers' or faces' uploads, decoded; the first that cannot be read is answered.
 ServeOutcome<std::vector<RenderPicture>> DecodeUploads(const std::vector<QByteArray>& files,
-                                                       const char* what, const char* chinese) {
+                                                       const ServeLimits& limits, const char* what,
+                                                       const char* chinese) {
     std::vector<RenderPicture> pictures;
     for (const QByteArray& file : files) {
         auto picture = DecodeUpload(file);
+        if (!picture && picture.failure().kind == ErrorKind::PictureTooLarge)
+            return TooManyPixels(limits);
         if (!picture)
             return Unprocessable(
                 std::string("an uploaded ") + what + " could not be read: " + picture.error(),
@@ -51,6 +61,7 @@ bool OutputAnimates(OutputFormat format) {
 
 ServeOutcome<RenderedMeme> RenderServeJob(const ServeJob& job, const ServeLimits& limits) {
     const auto started = std::chrono::steady_clock::now();
+    const ThreadPixelLimit pixelLimit(limits.maxPicturePixels);
     MemeRequest request = job.meme;
     std::optional<RenderPicture> picture;
     const RenderPicture* templatePicture = nullptr;
@@ -61,6 +72,8 @@ ServeOutcome<RenderedMeme> RenderServeJob(const ServeJob& job, const ServeLimits
         picture = job.served->picture;
     } else {
         auto decoded = DecodeUpload(job.picture);
+        if (!decoded && decoded.failure().kind == ErrorKind::PictureTooLarge)
+            return TooManyPixels(limits);
         if (!decoded)
             return Unprocessable("the uploaded picture could not be read: " + decoded.error(),
                                  "上传的图片无法读取");
@@ -73,9 +86,9 @@ ServeOutcome<RenderedMeme> RenderServeJob(const ServeJob& job, const ServeLimits
         if (frames > std::size_t(limits.maxFrames))
             return Unprocessable("the animation has more than 600 frames", "动图超过 600 帧");
     }
-    auto stickers = DecodeUploads(job.stickerFiles, "sticker", "贴图");
+    auto stickers = DecodeUploads(job.stickerFiles, limits, "sticker", "贴图");
     if (const ServeError* error = std::get_if<ServeError>(&stickers)) return *error;
-    auto faces = DecodeUploads(job.faceFiles, "face", "脸部图片");
+    auto faces = DecodeUploads(job.faceFiles, limits, "face", "脸部图片");
     if (const ServeError* error = std::get_if<ServeError>(&faces)) return *error;
     auto meme = RenderMemeOf(request, picture ? &*picture : nullptr, templatePicture,
                              std::get<0>(stickers), std::get<0>(faces));

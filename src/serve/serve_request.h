@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cstdint>
 #include <map>
 
 #include "serve/serve_job.h"
@@ -18,7 +19,10 @@ struct ServeLimits {
     int maxFrames = 600;         // an animated picture drawn into a GIF or WebP
     int maxCaptionChars = 2000;  // each caption is laid out, maybe many times to fit its edge
     int maxStickers = 8;         // each is a whole decoded picture held while the meme is drawn
-    int maxWorkSeconds = 30;     // one render, from when a worker takes it
+    // Every picture a render reads or makes: a 1 MB upload may claim 16384 × 16384 pixels (1 GiB
+    // decoded), which the window may open but a shared service should not, for each worker.
+    std::int64_t maxPicturePixels = std::int64_t(64) * 1024 * 1024;
+    int maxWorkSeconds = 30;  // one render, from when a worker takes it
 };
 
 // The files a multipart request uploaded, by their parts' names. Only ever looked up by name:

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/limits.h"
 #include "picture/formats/picture_decoder.h"
 
 namespace qc {
@@ -71,6 +72,25 @@ TEST(BlendOver, TruncatesTheWeightedSumAndLeavesOpaquePixelsAlone) {
     EXPECT_EQ(p[2], Argb(255, 247, 119, 169));
     EXPECT_EQ(p[3], Argb(255, 240, 240, 240));
     EXPECT_FALSE(bitmap->hasAlpha());
+}
+
+// Every reader allocates through Bitmap::Create, so a thread's lower limit refuses a picture
+// beyond it before any pixel is decoded; scopes nest and end.
+TEST(ThreadPixelLimit, LowersTheLimitOnThisThreadWhileItLives) {
+    {
+        const ThreadPixelLimit limit(100);
+        EXPECT_TRUE(Bitmap::Create(10, 10));
+        auto refused = Bitmap::Create(11, 10);
+        ASSERT_FALSE(refused);
+        EXPECT_EQ(refused.failure().kind, ErrorKind::PictureTooLarge);
+        {
+            const ThreadPixelLimit looser(1000);
+            EXPECT_FALSE(Bitmap::Create(11, 10)) << "the tighter limit holds";
+        }
+        EXPECT_EQ(ThreadPixelLimit::Current(), 100);
+    }
+    EXPECT_EQ(ThreadPixelLimit::Current(), kMaxPicturePixels);
+    EXPECT_TRUE(Bitmap::Create(11, 10));
 }
 
 }  // namespace

@@ -85,12 +85,11 @@ class Kubernetes(unittest.TestCase):
         # Longer than one render may take, so a stop answers what it took.
         self.assertGreater(pod["terminationGracePeriodSeconds"], 30)
         for probe in ("readinessProbe", "livenessProbe"):
-            self.assertEqual(container[probe]["exec"]["command"],
-                             ["/usr/local/bin/quipcanvas-healthcheck"], probe)
+            self.assertEqual(container[probe]["httpGet"], {"path": "/health", "port": 2233}, probe)
         resources = container["resources"]
         self.assertLessEqual(memory_bytes(resources["requests"]["memory"]),
                              memory_bytes(resources["limits"]["memory"]))
-        # The token the health check sends is the one the service reads.
+        # The token the service reads is mounted from the Secret.
         token = args[args.index("--token-file") + 1]
         self.assertIn(token, [m["mountPath"] for m in container["volumeMounts"]])
 
@@ -113,8 +112,8 @@ def free_port():
 class HealthCheck(unittest.TestCase):
     """The image's health check, run against the service as the container runs it."""
 
-    def check(self, port, token_file):
-        env = dict(os.environ, QUIPCANVAS_SERVE_PORT=str(port), QUIPCANVAS_TOKEN_FILE=token_file)
+    def check(self, port):
+        env = dict(os.environ, QUIPCANVAS_SERVE_PORT=str(port))
         return subprocess.run([os.path.join(CONTAINER, "healthcheck.sh")], env=env,
                               capture_output=True, timeout=20).returncode
 
@@ -123,31 +122,21 @@ class HealthCheck(unittest.TestCase):
             token = os.path.join(folder, "token")
             with open(token, "w") as f:
                 f.write("s3cret\n")
-            wrong = os.path.join(folder, "wrong")
-            with open(wrong, "w") as f:
-                f.write("other\n")
-            missing = os.path.join(folder, "missing")
-            cases = [  # server's options, the check's token file, healthy
-                ([], missing, True),
-                (["--token-file", token], token, True),
-                (["--token-file", token], missing, False),
-                (["--token-file", token], wrong, False),
-            ]
-            for options, token_file, healthy in cases:
+            # With a token every other request needs it; /health answers probes without.
+            for options in ([], ["--token-file", token]):
                 port = free_port()
                 server = subprocess.Popen(
                     [CLI, "serve", "--listen", f"127.0.0.1:{port}", *options],
                     stderr=subprocess.PIPE, text=True)
                 try:
                     self.assertIn("listening", server.stderr.readline())
-                    code = self.check(port, token_file)
-                    self.assertEqual(code == 0, healthy, (options, token_file, code))
+                    self.assertEqual(self.check(port), 0, options)
                 finally:
                     server.send_signal(signal.SIGTERM)
                     self.assertEqual(server.wait(timeout=60), 0)
                     server.stderr.close()
             # Nothing listening.
-            self.assertNotEqual(self.check(free_port(), missing), 0)
+            self.assertNotEqual(self.check(free_port()), 0)
 
 
 if __name__ == "__main__":

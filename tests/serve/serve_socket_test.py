@@ -235,6 +235,8 @@ class Served(unittest.TestCase):
         dotdot = "../../../../etc/passwd"
         # A picture bomb: headers claiming 60000 × 60000 pixels over a few bytes.
         png_bomb = png(60000, 60000, rows=[])
+        # Within what the window opens, beyond what a worker decodes: 8200 × 8200 of one grey.
+        large = png(8200, 8200)
         gif_bomb = b"GIF89a" + (65535).to_bytes(2, "little") * 2 + b"\x00\x00\x00" + b";"
         requests_ = [
             ("10,000 captions", {"json": {"template": "9", "captions": [{"text": "x"}] * 10000}},
@@ -251,7 +253,10 @@ class Served(unittest.TestCase):
              {"files": {"meme": (None, json.dumps({"template": "9", "stickers": [{"upload": dotdot}]})),
                         dotdot: ("x.png", png(4, 4), "image/png")}}, 200),
             ("a PNG claiming 60000 × 60000",
-             {"files": {"meme": (None, "{}"), "picture": ("b.png", png_bomb, "image/png")}}, 422),
+             {"files": {"meme": (None, "{}"), "picture": ("b.png", png_bomb, "image/png")}}, 413),
+            ("67 megapixels, beyond a worker's 64",
+             {"files": {"meme": (None, '{"maxSide": 500}'),
+                        "picture": ("l.png", large, "image/png")}}, 413),
             ("a GIF claiming 65535 × 65535",
              {"files": {"meme": (None, "{}"), "picture": ("b.gif", gif_bomb, "image/gif")}}, 422),
             ("a truncated multipart",
@@ -339,9 +344,11 @@ class Token(unittest.TestCase):
             f.flush()
             server = Server("--token-file", f.name)
             try:
-                assert_reason(self, requests.get(server.url + "/health", timeout=30), 401)
-                assert_reason(self, requests.get(server.url + "/health", timeout=30,
+                assert_reason(self, requests.get(server.url + "/templates", timeout=30), 401)
+                assert_reason(self, requests.get(server.url + "/render/9/a/b.png", timeout=30,
                                                  headers={"Authorization": "Bearer wrong"}), 401)
+                # Health probes need none.
+                self.assertEqual(requests.get(server.url + "/health", timeout=30).status_code, 200)
                 ok = requests.get(server.url + "/render/9/a/b.png", timeout=30,
                                   headers={"Authorization": "Bearer s3cret"})
                 self.assertEqual(ok.status_code, 200)

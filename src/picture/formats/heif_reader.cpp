@@ -103,7 +103,8 @@ bool SniffHeic(std::span<const std::uint8_t> bytes) {
 }
 
 Result<DecodedPicture> ReadHeif(std::span<const std::uint8_t> bytes) {
-    return ReadHeifWithin(bytes, kMaxPicturePixels);
+    // The library decodes into its own buffer first: it is told the limit before it allocates.
+    return ReadHeifWithin(bytes, ThreadPixelLimit::Current());
 }
 
 Result<DecodedPicture> ReadHeifWithin(std::span<const std::uint8_t> bytes, std::int64_t maxPixels) {
