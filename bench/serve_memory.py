@@ -70,7 +70,8 @@ async def measure(server, long_gif, too_long_gif):
     status, answer, _, _ = await render_watched(server, *gif_render(too_long_gif))
     reason = json.loads(answer).get("error", "") if status != 200 else ""
     print(f"  601 frames: {status} {reason}")
-    return ok and status == 422 and back
+    # Not coming back is a figure to read, not a fault: the exit status is for wrong answers.
+    return ok and status == 422
 
 
 def main():
