@@ -17,7 +17,7 @@
 # again. Those answers are counted as retries, apart; the latency of a request runs from its
 # first try to its picture, waits included, so shedding shows up in p99 rather than being
 # dropped. An error is anything else: another status, a wrong picture, a lost connection, or a
-# request still refused after 60 tries.
+# request still refused after 60 tries; the latencies are those of the requests answered.
 set -euo pipefail
 build=$1; requests=${2:-5000}; cli_requests=${3:-100}
 here=$(cd "$(dirname "$0")" && pwd)

@@ -5,7 +5,7 @@
 # after, which should be back near idle (within 10 % or 5 MB); and 601 frames, which must be 422.
 #   serve_memory.sh BUILD_DIR
 # The server takes the caller's environment, so glibc's settings can be compared:
-#   MALLOC_TRIM_THRESHOLD_=131072 serve_memory.sh BUILD_DIR
+#   MALLOC_ARENA_MAX=1 serve_memory.sh BUILD_DIR
 set -euo pipefail
 build=$1
 here=$(cd "$(dirname "$0")" && pwd)
