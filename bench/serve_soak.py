@@ -85,9 +85,9 @@ async def soak(server, seconds, mix):
             await asyncio.sleep(SAMPLE_SECONDS)
 
     await asyncio.gather(sampler(), *(client() for _ in range(CLIENTS)))
-    healthy = False
+    healthy, idle = False, None
     if server.alive():
-        samples.append((time.monotonic() - start, server.status("VmRSS")))
+        idle = server.status("VmRSS")
         connection = Connection(server.port)
         try:
             status, _, body = await connection.request("GET", "/health", timeout=10)
@@ -95,7 +95,7 @@ async def soak(server, seconds, mix):
         except (OSError, HttpError, asyncio.TimeoutError, ValueError):
             pass
         await connection.close()
-    return counts, failures, samples, healthy
+    return counts, failures, samples, idle, healthy
 
 
 async def animated_template(port):
@@ -117,7 +117,7 @@ def main():
     try:
         animated = asyncio.run(animated_template(server.port))
         mix = kinds(animated, animation, avatar)
-        counts, failures, samples, healthy = asyncio.run(soak(server, seconds, mix))
+        counts, failures, samples, idle, healthy = asyncio.run(soak(server, seconds, mix))
         alive = server.alive()
     finally:
         code = server.stop()
@@ -142,9 +142,11 @@ def main():
     print("  VmRSS each minute   " + "  ".join(f"{m}:{kb // 1024}" for m, kb in minutes.items())
           + " MB")
     print(f"  VmRSS at {settled_at:.0f} s        {settled // 1024} MB")
-    print(f"  VmRSS at the end    {end // 1024} MB")
+    print(f"  VmRSS at the end    {end // 1024} MB  (last sample under load)")
     print(f"  growth              {growth:+.1f} %  (goal at most +10 %)")
     print(f"  highest sample      {max(kb for _, kb in samples) // 1024} MB")
+    if idle:
+        print(f"  VmRSS once idle     {idle // 1024} MB")
     crashed = not (alive and healthy and code == 0)
     print(f"  crashes             {int(crashed)}  (alive {alive}, /health {healthy}, "
           f"exit {code})")
