@@ -18,7 +18,7 @@ CLIENTS = 4
 SAMPLE_SECONDS = 5
 
 
-def kinds(animated_template, animation, avatar):
+def kinds(animated_template, face_template, animation, avatar):
     """(name, request maker, what a right answer is). A request maker takes a counter."""
     def short(template, ext):
         return lambda i: (
@@ -35,9 +35,9 @@ def kinds(animated_template, animation, avatar):
     gif = lambda status, body: status == 200 and body.startswith(b"GIF8")
     jpeg = lambda status, body: status == 200 and body.startswith(b"\xff\xd8")
     refused = lambda status, body: 400 <= status < 500
-    # Faces in a served meme may not be there yet; then the server refuses the part with a 4xx.
-    face = lambda status, body: (
-        (status == 200 and png_size(body) is not None) or refused(status, body))
+    # A server that lists no face slot draws no faces and refuses them with a 4xx.
+    face = (lambda status, body: status == 200 and png_size(body) is not None) if face_template \
+        else refused
     return [
         ("png", short("user:pic400", "png"), png400),
         ("png", short("user:pic400", "png"), png400),
@@ -47,7 +47,7 @@ def kinds(animated_template, animation, avatar):
         ("malformed json", lambda i: ("POST", "/render", b"{not json", "application/json"),
          refused),
         ("unknown template", short("no-such-template", "png"), refused),
-        ("face", upload({"meme": {"template": "2", "faces": ["avatar"]},
+        ("face", upload({"meme": {"template": face_template or "2", "faces": ["avatar"]},
                          "avatar": ("avatar.png", avatar)}), face),
     ]
 
@@ -98,12 +98,14 @@ async def soak(server, seconds, mix):
     return counts, failures, samples, idle, healthy
 
 
-async def animated_template(port):
+async def chosen_templates(port):
+    """An animated template (the user's own when no built-in one is) and one with a face slot."""
     connection = Connection(port)
     _, _, body = await connection.request("GET", "/templates")
     await connection.close()
-    found = [t["id"] for t in json.loads(body)["templates"] if t["animated"]]
-    return found[0] if found else "user:anim"
+    templates = json.loads(body)["templates"]
+    animated = next((t["id"] for t in templates if t["animated"]), "user:anim")
+    return animated, next((t["id"] for t in templates if t.get("faces")), None)
 
 
 def main():
@@ -115,15 +117,15 @@ def main():
     settled_at = 60 if seconds >= 120 else seconds / 6
     server = Server(cli, "--workers", str(WORKERS), "--templates", folder)
     try:
-        animated = asyncio.run(animated_template(server.port))
-        mix = kinds(animated, animation, avatar)
+        animated, face_template = asyncio.run(chosen_templates(server.port))
+        mix = kinds(animated, face_template, animation, avatar)
         counts, failures, samples, idle, healthy = asyncio.run(soak(server, seconds, mix))
         alive = server.alive()
     finally:
         code = server.stop()
 
     print(f"serve --workers {WORKERS}, {CLIENTS} clients, {seconds:.0f} s of mixed requests "
-          f"(animated template {animated})")
+          f"(animated template {animated}, faces in {face_template or 'none'})")
     for name, by_status in counts.items():
         line = "  ".join(f"{status}: {n}" for status, n in sorted(by_status.items(), key=str))
         print(f"  {name:<17} {line}")

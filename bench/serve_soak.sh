@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # `quipcanvas-cli serve --workers 2` under a steady mix of requests for SOAK_SECONDS (10 minutes
 # unless given): PNG, a GIF from an animated template and from an upload, JPEG, malformed JSON, an
-# unknown template and a multipart render with a face. Samples the server's VmRSS every 5 s and
-# prints it after the first minute (a sixth of the run when it is shorter than 2 minutes) and at
-# the end with the growth between (meant to stay within 10 %), then the crashes: 0 when the
-# process is alive and /health answers at the end.
+# unknown template and a multipart render with a face (an avatar part). Samples the server's VmRSS
+# every 5 s and prints it after the first minute (a sixth of the run when it is shorter than 2
+# minutes) and at the end with the growth between (meant to stay within 10 %), then the crashes:
+# 0 when the process is alive and /health answers at the end.
 #   SOAK_SECONDS=600 serve_soak.sh BUILD_DIR
 #
 # A 4xx for a bad request is the right answer and counts as such; failures are 5xx, lost
-# connections and a good request answered with anything but its picture. A face render may be
-# refused with a 4xx by a server that does not draw faces yet; it stays in the mix either way.
+# connections and a good request answered with anything but its picture. The face goes into the
+# first template /templates lists with a face slot; a server that lists none is expected to refuse
+# it with a 4xx.
 set -euo pipefail
 build=$1
 here=$(cd "$(dirname "$0")" && pwd)
