@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs every benchmark program of the build folder and prints its figures, then the start-up
-# comparison.
+# Runs every benchmark program of the build folder and prints its figures, then the whole-process
+# ones. The service's soak runs 2 minutes here unless SOAK_SECONDS says otherwise.
 set -euo pipefail
 build=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -25,3 +25,9 @@ echo "== GIF size and look against other encoders, and the fit to chat limits"
 bash "$here/gif_size.sh" "$build"
 echo "== memory of a long animated GIF render"
 bash "$here/long_gif_memory.sh" "$build"
+echo "== serve under 32 clients, against one render process a request"
+bash "$here/serve_load.sh" "$build"
+echo "== serve under a mix of requests, its memory over time"
+SOAK_SECONDS=${SOAK_SECONDS:-120} bash "$here/serve_soak.sh" "$build"
+echo "== serve's memory around a 600-frame GIF upload"
+bash "$here/serve_memory.sh" "$build"

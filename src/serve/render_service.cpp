@@ -11,6 +11,10 @@
 #include <QUrl>
 #include <cstdio>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "meme/caption_text.h"
 #include "serve/bearer_token.h"
 #include "serve/body_guard.h"
@@ -266,6 +270,11 @@ void RenderService::finish(quint64 id, const ServeOutcome<RenderedMeme>& outcome
         // The client left before its answer was ready.
         Log(pending.method, pending.path, 499, 0, pending.timer);
     }
+#ifdef __GLIBC__
+    // Otherwise glibc keeps what a worker freed (tens of MB after a long GIF) in its arena; only
+    // once idle, as trimming under the workers' feet cut the renders a second by two thirds.
+    if (m_running == 0) malloc_trim(0);
+#endif
     checkDrained();
 }
 
