@@ -10,10 +10,9 @@
 # every answer's picture, follows Retry-After the way a bot should, and keeps the retries apart
 # from the errors, none of which a wrk script can do without hiding the latency it reports.
 #
-# The service is bounded on purpose: 2 renders run and 8 wait, and the 11th request at once gets
-# 503 with Retry-After: 1 at once instead of a growing queue. 32 clients asking back to back will
-# therefore always meet 503s; counting them as failures would measure the queue's length, not the
-# service. So each client does what a chat bot is told to: on 503 it waits Retry-After and asks
+# The service is bounded on purpose: 2 renders run and 32 wait, and a request beyond those gets
+# 503 with Retry-After: 1 at once instead of a growing queue. 32 clients asking back to back fit;
+# should one still meet a 503 it does what a chat bot is told to: it waits Retry-After and asks
 # again. Those answers are counted as retries, apart; the latency of a request runs from its
 # first try to its picture, waits included, so shedding shows up in p99 rather than being
 # dropped. An error is anything else: another status, a wrong picture, a lost connection, or a

@@ -13,7 +13,7 @@ import urllib.parse
 from serve_client import Connection, HttpError, Server, multipart, png_size
 
 WORKERS = 2
-# Fewer than the 2 running + 8 waiting places, so a 503 here is a fault, not shedding.
+# Fewer than the 2 running + 32 waiting places, so a 503 here is a fault, not shedding.
 CLIENTS = 4
 SAMPLE_SECONDS = 5
 

@@ -80,6 +80,13 @@ const char* MethodName(QHttpServerRequest::Method method) {
     }
 }
 
+qsizetype UploadedBytes(const ServeJob& job) {
+    qsizetype bytes = job.picture.size();
+    for (const QByteArray& file : job.stickerFiles) bytes += file.size();
+    for (const QByteArray& file : job.faceFiles) bytes += file.size();
+    return bytes;
+}
+
 }  // namespace
 
 // What the log line and the answer of a render in flight need once a worker is done.
@@ -138,6 +145,23 @@ Result<quint16> RenderService::listen() {
 void RenderService::drain() {
     m_draining = true;
     if (m_tcp) m_tcp->close();
+    // Renders already running finish; those still waiting are told to ask again, which a load
+    // balancer does at another instance, rather than holding the stop for many rounds of 30 s.
+    for (auto& [id, job] : m_waiting) {
+        const auto found = m_pending.find(id);
+        if (found == m_pending.end()) continue;
+        Pending& pending = found->second;
+        const Reply reply = JsonError(Busy());
+        if (pending.socket) {
+            Write(*pending.responder, reply);
+            pending.socket->flush();
+            m_written.push_back(pending.socket);
+        }
+        Log(pending.method, pending.path, reply.status, reply.body.size(), pending.timer);
+        m_pending.erase(found);
+    }
+    m_waiting.clear();
+    m_waitingBytes = 0;
     checkDrained();
 }
 
@@ -213,7 +237,12 @@ void RenderService::enqueue(ServeOutcome<ServeJob> job, QHttpServerResponder&& r
     if (const ServeError* error = std::get_if<ServeError>(&job)) return answer(JsonError(*error));
     const std::size_t capacity =
         std::size_t(std::max(1, m_options.workers) + std::max(0, m_options.queueLength));
-    if (m_draining || m_pending.size() >= capacity) return answer(JsonError(Busy()));
+    const qsizetype bytes = UploadedBytes(std::get<ServeJob>(job));
+    // A job too large for the byte bound still runs when nothing waits, rather than never.
+    const bool tooManyBytes =
+        !m_waiting.empty() && m_waitingBytes + bytes > m_options.maxQueuedBytes;
+    if (m_draining || m_pending.size() >= capacity || tooManyBytes)
+        return answer(JsonError(Busy()));
 
     const quint64 id = m_nextId++;
     pending.socket = responder.socket();
@@ -221,6 +250,7 @@ void RenderService::enqueue(ServeOutcome<ServeJob> job, QHttpServerResponder&& r
     m_pending.emplace(id, std::move(pending));
     ServeJob& taken = std::get<ServeJob>(job);
     taken.templates = m_templates;
+    m_waitingBytes += bytes;
     m_waiting.emplace_back(id, std::move(taken));
     startWaiting();
 }
@@ -229,6 +259,7 @@ void RenderService::startWaiting() {
     while (m_running < std::max(1, m_options.workers) && !m_waiting.empty()) {
         auto [id, job] = std::move(m_waiting.front());
         m_waiting.pop_front();
+        m_waitingBytes -= UploadedBytes(job);
         ++m_running;
         // The thread gets the job and an id, never the responder: sockets are only touched on
         // the service's thread.

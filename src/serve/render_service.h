@@ -30,7 +30,10 @@ struct ServeOptions {
     quint16 port = 2233;
     QByteArray token;  // empty: no Authorization needed
     int workers = 1;
-    int queueLength = 8;  // renders waiting for a worker before a 503
+    // Renders waiting for a worker before a 503: enough for a bot framework's bursts, and their
+    // uploads together bounded, so a queue of large uploads cannot take the memory of many.
+    int queueLength = 32;
+    qsizetype maxQueuedBytes = 128 * 1024 * 1024;
     ServeLimits limits;
     ConnectionTimes times;
     // The user's template folder the templates were loaded with: read again when it changes.
@@ -54,7 +57,8 @@ class RenderService : public QObject {
     // Listens on the options' address; gives the port (the one asked for, or the one the system
     // picked for port 0).
     Result<quint16> listen();
-    // Takes no more connections or renders; drained() once every render taken is answered.
+    // Takes no more connections or renders and answers those still waiting 503; drained() once
+    // every running render is answered.
     void drain();
 
   signals:
@@ -77,6 +81,7 @@ class RenderService : public QObject {
     GuardedTcpServer* m_tcp = nullptr;
     std::unordered_map<quint64, Pending> m_pending;  // running and waiting
     std::deque<std::pair<quint64, ServeJob>> m_waiting;
+    qsizetype m_waitingBytes = 0;  // the uploads the waiting jobs hold
     int m_running = 0;
     std::vector<QPointer<QThread>> m_threads;
     quint64 m_nextId = 0;

@@ -396,8 +396,8 @@ class UserTemplates(unittest.TestCase):
 
 class Busy(unittest.TestCase):
     def test_full_queue_answers_503_with_retry_after(self):
-        # One worker and 8 waiting: of 12 renders sent at once, 3 find no room.
-        server = Server("--workers", "1", hold_ms=400)
+        # One worker and 32 waiting: of 36 renders sent at once, 3 find no room.
+        server = Server("--workers", "1", hold_ms=250)
         try:
             answers = []
             lock = threading.Lock()
@@ -407,7 +407,7 @@ class Busy(unittest.TestCase):
                 with lock:
                     answers.append(r)
 
-            threads = [threading.Thread(target=ask) for _ in range(12)]
+            threads = [threading.Thread(target=ask) for _ in range(36)]
             for t in threads:
                 t.start()
             for t in threads:
@@ -416,7 +416,7 @@ class Busy(unittest.TestCase):
             self.assertEqual(len(busy), 3, [r.status_code for r in answers])
             self.assertEqual(busy[0].headers["Retry-After"], "1")
             self.assertIn("错误", busy[0].json())
-            self.assertEqual(sum(r.status_code == 200 for r in answers), 9)
+            self.assertEqual(sum(r.status_code == 200 for r in answers), 33)
         finally:
             self.assertEqual(server.stop(), 0)
 
@@ -431,19 +431,28 @@ class Busy(unittest.TestCase):
         finally:
             self.assertEqual(server.stop(), 0)
 
-    def test_sigterm_lets_a_running_render_finish(self):
+    def test_sigterm_lets_a_running_render_finish_and_turns_the_waiting_away(self):
         server = Server("--workers", "1", hold_ms=1500)
-        with socket.create_connection(("127.0.0.1", server.port), timeout=60) as s:
-            s.sendall(b"GET /render/9/a/b.png HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n")
+        request = b"GET /render/9/a/b.png HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n"
+        with socket.create_connection(("127.0.0.1", server.port), timeout=60) as running, \
+                socket.create_connection(("127.0.0.1", server.port), timeout=60) as waiting:
+            running.sendall(request)
             # Answered after the render's request had arrived, so the render was taken.
             self.assertEqual(requests.get(server.url + "/health", timeout=30).status_code, 200)
+            waiting.sendall(request)
+            self.assertEqual(requests.get(server.url + "/health", timeout=30).status_code, 200)
             self.assertEqual(server.stop(), 0)
-            answer = b""
-            while chunk := s.recv(65536):
-                answer += chunk
-        head, _, body = answer.partition(b"\r\n\r\n")
+            answers = []
+            for s in (running, waiting):
+                answer = b""
+                while chunk := s.recv(65536):
+                    answer += chunk
+                answers.append(answer.partition(b"\r\n\r\n"))
+        (head, _, body), (busy, _, reason) = answers
         self.assertTrue(head.startswith(b"HTTP/1.1 200"), head)
         self.assertTrue(body.startswith(b"\x89PNG"))
+        self.assertTrue(busy.startswith(b"HTTP/1.1 503"), busy)
+        self.assertIn("错误", json.loads(reason))
         self.assertIn("GET /render/9/a/b.png 200", server.log)
 
 
