@@ -20,12 +20,7 @@
 set -euo pipefail
 build=$1; requests=${2:-5000}; cli_requests=${3:-100}
 here=$(cd "$(dirname "$0")" && pwd)
-command -v convert >/dev/null || { echo "skipped: convert (imagemagick) is not installed"; exit 0; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export QT_QPA_PLATFORM=offscreen
-# The client module is imported from the source tree; leave no cache behind in it.
-export PYTHONDONTWRITEBYTECODE=1
+source "$here/serve_setup.sh" convert
 
 mkdir "$work/templates"
 convert -size 400x400 gradient:skyblue-navy -fill orange -draw "circle 200,200 200,120" \

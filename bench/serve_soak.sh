@@ -14,14 +14,7 @@
 set -euo pipefail
 build=$1
 here=$(cd "$(dirname "$0")" && pwd)
-for tool in convert gifsicle; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 0; }
-done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export QT_QPA_PLATFORM=offscreen
-# The client module is imported from the source tree; leave no cache behind in it.
-export PYTHONDONTWRITEBYTECODE=1
+source "$here/serve_setup.sh" convert gifsicle
 
 mkdir "$work/templates"
 convert -size 400x400 gradient:skyblue-navy -fill orange -draw "circle 200,200 200,120" \
