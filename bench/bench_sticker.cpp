@@ -83,10 +83,19 @@ void BM_StickerMoveOverLargePicture(benchmark::State& state) {
         const int d = (step++ & 1) ? 3 : -3;
         const QRect before = view->geometry();
         view->moveBy(QPoint(d, -d));
-        window.repaint(QRegion(before) | view->geometry());
+        if (state.range(0) == 0)
+            window.repaint(QRegion(before) | view->geometry());
+        else if (state.range(0) == 1)
+            view->repaint();
     }
 }
+// 0: the window beneath the old and new places repainted at once; 1: the sticker alone, as the
+// caption benchmark repaints its caption (the rest on the next loop, not measured); 2: the move
+// alone (its place and the shape that takes the mouse), no painting.
 BENCHMARK(BM_StickerMoveOverLargePicture)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
