@@ -1,53 +1,13 @@
 #pragma once
 
-#include <QByteArray>
-#include <cstdint>
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "base/result.h"
-#include "export/caption_frame.h"
-#include "export/export_job.h"
-#include "export/meme_gif.h"
-#include "meme/meme.h"
+#include "base/bitmap.h"
+#include "export/animated_meme.h"
 
 class QPushButton;
 
 namespace qc {
-
-class Animation;
-
-// The animated meme: the GIF's own bytes (which the
-// frames are read from again, one at a time) and the layers over them. Other animations (WebP)
-// are played from the frames the box already holds.
-struct AnimatedMeme {
-    QByteArray gif;
-    std::shared_ptr<const Animation> animation;
-    MemeLayers layers;
-    int frameCount = 0;
-};
-
-// Takes the meme's frames one at a time with the animation's loop count and a progress that
-// counts frames into `progress`'s percent.
-using MemeFramesEncode =
-    std::function<Result<void>(const NextMemeFrame& next, int loopCount, const MemeGifProgress&)>;
-// Plays the meme's frames once into `encode`, whatever the picture's format; fails when a limit
-// cut a GIF short. Any thread.
-Result<void> ReplayAnimatedMeme(const AnimatedMeme& meme, const ExportJob::Progress& progress,
-                                const MemeFramesEncode& encode);
-
-// Whether the meme's picture is an animation, which saves and copies as an animated GIF.
-bool ShowsAnimation(const Meme& meme);
-Result<AnimatedMeme> AnimatedMemeOf(const Meme& meme);
-
-// Encodes the meme into a new file "<folder>/<name>.gif" (" (2)" and so on when the name is
-// taken once it is done); nothing is left behind on failure or cancel. Any thread.
-Result<std::string> SaveAnimatedMeme(const AnimatedMeme& meme, const std::string& folder,
-                                     const std::string& name, const ExportJob::Progress& progress);
-// Encodes the meme into `gif`. Any thread.
-Result<void> EncodeAnimatedMeme(const AnimatedMeme& meme, std::vector<std::uint8_t>& gif,
-                                const ExportJob::Progress& progress);
 
 // 保存到桌面 with an animation: the GIF is written off the window's thread while `button`
 // shows "保存中 37%", then the outcome as a still save shows it.

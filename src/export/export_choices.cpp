@@ -8,14 +8,15 @@ namespace {
 constexpr std::int64_t kKb = 1024;
 
 constexpr SizePresetRow kPresets[] = {
-    {SizePreset::None, "不限", 0, 0, 0, false, false},
-    {SizePreset::WeChat, "微信表情 (≤ 1 MB)", 1024 * kKb, 1024 * kKb, 0, false, false},
-    {SizePreset::QQ, "QQ (≤ 2 MB)", 2048 * kKb, 2048 * kKb, 0, false, false},
-    {SizePreset::Telegram, "Telegram 贴纸 (512 像素 WebP, ≤ 512 KB)", 512 * kKb, 512 * kKb, 512,
-     false, true},
-    {SizePreset::WhatsApp, "WhatsApp 贴纸 (512 × 512 WebP, 动态 ≤ 500 KB, 静态 ≤ 100 KB)",
-     500 * kKb, 100 * kKb, 512, true, true},
-    {SizePreset::Custom, "自定义 (KB)", 0, 0, 0, false, false},
+    {SizePreset::None, "none", "不限", 0, 0, 0, false, false},
+    {SizePreset::WeChat, "wechat", "微信表情 (≤ 1 MB)", 1024 * kKb, 1024 * kKb, 0, false, false},
+    {SizePreset::QQ, "qq", "QQ (≤ 2 MB)", 2048 * kKb, 2048 * kKb, 0, false, false},
+    {SizePreset::Telegram, "telegram", "Telegram 贴纸 (512 像素 WebP, ≤ 512 KB)", 512 * kKb,
+     512 * kKb, 512, false, true},
+    {SizePreset::WhatsApp, "whatsapp",
+     "WhatsApp 贴纸 (512 × 512 WebP, 动态 ≤ 500 KB, 静态 ≤ 100 KB)", 500 * kKb, 100 * kKb, 512,
+     true, true},
+    {SizePreset::Custom, "custom", "自定义 (KB)", 0, 0, 0, false, false},
 };
 
 // The session's choices, and who keeps them between runs.
@@ -38,6 +39,12 @@ const SizePresetRow& SizePresetRowOf(SizePreset preset) {
     for (const SizePresetRow& row : kPresets)
         if (row.preset == preset) return row;
     return kPresets[0];
+}
+
+const SizePresetRow* SizePresetNamed(std::string_view name) {
+    for (const SizePresetRow& row : kPresets)
+        if (name == row.name) return &row;
+    return nullptr;
 }
 
 ExportChoices LoadExportChoices() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string_view>
 
 #include "export/gif_quality.h"
 
@@ -16,6 +17,7 @@ enum class SizePreset { None, WeChat, QQ, Telegram, WhatsApp, Custom };
 
 struct SizePresetRow {
     SizePreset preset;
+    const char* name;               // the word a service request names it by: "wechat"
     const char* label;              // UTF-8, as the dialog lists it
     std::int64_t maxAnimatedBytes;  // 0: no limit
     std::int64_t maxStillBytes;
@@ -26,6 +28,8 @@ struct SizePresetRow {
 
 std::span<const SizePresetRow> SizePresets();
 const SizePresetRow& SizePresetRowOf(SizePreset preset);
+// The row of that name; nullptr for none.
+const SizePresetRow* SizePresetNamed(std::string_view name);
 
 // The dialog's choices. They stay for the session; LoadExportChoices and SaveExportChoices are
 // the one place that keeps them, so settings storage can take them over there.

@@ -7,7 +7,7 @@
 
 #include "base/bitmap.h"
 #include "base/result.h"
-#include "export/animated_export.h"
+#include "export/animated_meme.h"
 #include "export/export_choices.h"
 #include "export/export_errors.h"
 #include "export/size_fit.h"
@@ -15,8 +15,9 @@
 
 namespace qc {
 
-// What 导出… encodes, taken on the GUI thread: the picture with its captions, and the
-// animation when the picture is one. Encoding it needs no widget.
+// What 导出… encodes: the picture with its layers, and the animation when the picture is one.
+// Taken from a meme on any thread that may draw (the window's, or a service's worker); encoding
+// it needs no widget.
 struct ExportSource {
     Bitmap still;
     std::optional<AnimatedMeme> animated;
