@@ -2,9 +2,11 @@
 
 #include <QByteArray>
 #include <memory>
+#include <optional>
 #include <variant>
 #include <vector>
 
+#include "export/export_choices.h"
 #include "export/output_formats.h"
 #include "render/gif_settings.h"
 #include "render/render_request.h"
@@ -29,6 +31,8 @@ struct ServeJob {
     std::vector<QByteArray> faceFiles;
     OutputFormat format = OutputFormat::Png;
     GifRenderSettings settings;
+    // A chat program's limit as 导出… offers it: the file is made as that dialog makes it.
+    std::optional<SizePreset> preset;
 };
 
 template <typename T>

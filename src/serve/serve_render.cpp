@@ -5,6 +5,7 @@
 #include <span>
 
 #include "base/limits.h"
+#include "export/export_encoding.h"
 #include "picture/formats/animation.h"
 #include "picture/formats/picture_decoder.h"
 #include "render/meme_bytes.h"
@@ -53,6 +54,51 @@ ServeOutcome<std::vector<RenderPicture>> DecodeUploads(const std::vector<QByteAr
     return pictures;
 }
 
+// 导出…'s format for the one asked; a still picture or a WebP-only preset then changes it as the
+// dialog does.
+ExportKind ExportKindOf(OutputFormat format) {
+    switch (format) {
+        case OutputFormat::Gif:
+            return ExportKind::Gif;
+        case OutputFormat::WebP:
+            return ExportKind::AnimatedWebp;
+        case OutputFormat::Jpeg:
+            return ExportKind::Jpeg;
+        default:
+            return ExportKind::Png;
+    }
+}
+
+// The file made as 导出… makes it with that preset: within its byte limit and side.
+ServeOutcome<RenderedMeme> RenderWithPreset(const Meme& meme, const ServeJob& job,
+                                            const ServeLimits& limits, const KeepGoing& keepGoing) {
+    auto source = CaptureExportSource(meme);
+    if (!source)
+        return ServeError{500, "drawing failed: " + source.error(), "绘制失败", std::nullopt};
+    ExportChoices choices;
+    choices.kind = ExportKindOf(job.format);
+    choices.preset = *job.preset;
+    if (job.settings.quality) choices.quality = *job.settings.quality;
+    const ExportPlan plan = PlanFor(choices, *source);
+    if (plan.side <= 0 &&
+        (meme.box.width() > limits.maxOutputSide || meme.box.height() > limits.maxOutputSide))
+        return Unprocessable("the picture would be larger than 4096 pixels a side",
+                             "输出图片的边长会超过 4096 像素");
+    auto outcome = EncodeExport(*source, plan, [&] { return !keepGoing(); });
+    if (!keepGoing())
+        return Unprocessable("the render took longer than 30 s", "生成时间超过 30 秒");
+    if (!outcome && outcome.failure().kind == ErrorKind::Other)
+        return Unprocessable("nothing fits the preset's limit: " + outcome.error(),
+                             "无法压缩到预设的大小以内");
+    if (!outcome)
+        return ServeError{500, "encoding failed: " + outcome.error(), "编码失败", std::nullopt};
+    RenderedMeme rendered;
+    rendered.bytes = QByteArray(reinterpret_cast<const char*>(outcome->bytes.data()),
+                                qsizetype(outcome->bytes.size()));
+    rendered.mime = MimeOf(plan.kind);
+    return rendered;
+}
+
 bool OutputAnimates(OutputFormat format) {
     return format == OutputFormat::Gif || format == OutputFormat::WebP;
 }
@@ -93,14 +139,15 @@ ServeOutcome<RenderedMeme> RenderServeJob(const ServeJob& job, const ServeLimits
     auto meme = RenderMemeOf(request, picture ? &*picture : nullptr, templatePicture,
                              std::get<0>(stickers), std::get<0>(faces));
     if (!meme) return Unprocessable("the meme could not be built: " + meme.error(), "无法生成表情");
+    const auto deadline = started + std::chrono::seconds(limits.maxWorkSeconds);
+    const KeepGoing keepGoing = [&] { return std::chrono::steady_clock::now() < deadline; };
+    if (job.preset) return RenderWithPreset(*meme, job, limits, keepGoing);
     const QSize size = EncodedSize(*meme, job.settings);
     if (size.width() > limits.maxOutputSide || size.height() > limits.maxOutputSide)
         return Unprocessable(
             "the picture would be larger than 4096 pixels a side; ask for a "
             "smaller maxSide",
             "输出图片的边长会超过 4096 像素，请用 maxSide 缩小");
-    const auto deadline = started + std::chrono::seconds(limits.maxWorkSeconds);
-    const KeepGoing keepGoing = [&] { return std::chrono::steady_clock::now() < deadline; };
     auto bytes = EncodeMemeBytes(*meme, job.format, job.settings, keepGoing);
     if (!keepGoing())
         return Unprocessable("the render took longer than 30 s", "生成时间超过 30 秒");

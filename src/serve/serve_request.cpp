@@ -168,10 +168,22 @@ std::optional<ServeError> ReadFormat(const QString& name, OutputFormat& format) 
     return std::nullopt;
 }
 
-// The size preset, as `render`'s --quality, --max-side and --max-bytes take it.
-std::optional<ServeError> ReadPreset(const QJsonValue& quality, const QJsonValue& maxSide,
-                                     const QJsonValue& maxBytes, const ServeLimits& limits,
-                                     ServeJob& job) {
+// The size: a chat program's preset as 导出… offers it, or `render`'s --quality, --max-side and
+// --max-bytes.
+std::optional<ServeError> ReadPreset(const QJsonValue& preset, const QJsonValue& quality,
+                                     const QJsonValue& maxSide, const QJsonValue& maxBytes,
+                                     const ServeLimits& limits, ServeJob& job) {
+    if (!preset.isUndefined()) {
+        const SizePresetRow* row =
+            preset.isString() ? SizePresetNamed(preset.toString().toStdString()) : nullptr;
+        if (!row || row->preset == SizePreset::Custom)
+            return Bad("preset", "must be none, wechat, qq, telegram or whatsapp",
+                       "应为 none、wechat、qq、telegram 或 whatsapp");
+        if (!maxSide.isUndefined() || !maxBytes.isUndefined())
+            return Bad("preset", "sets the size itself: give no maxSide or maxBytes with it",
+                       "已决定尺寸，不能再给 maxSide 或 maxBytes");
+        job.preset = row->preset;
+    }
     if (!quality.isUndefined()) {
         job.settings.quality = WholeNumber(quality, 1, 100);
         if (!job.settings.quality) return Bad("quality", "must be 1..100", "应为 1 到 100");
@@ -346,8 +358,9 @@ Job ParseRenderJson(const QByteArray& json, const ServedTemplates& templates,
         if (!format.isString()) return Bad("format", "must be a string", "应为字符串");
         if (auto bad = ReadFormat(format.toString(), job.format)) return *bad;
     }
-    if (auto bad = ReadPreset(o.value(QLatin1String("quality")), o.value(QLatin1String("maxSide")),
-                              o.value(QLatin1String("maxBytes")), limits, job))
+    if (auto bad = ReadPreset(o.value(QLatin1String("preset")), o.value(QLatin1String("quality")),
+                              o.value(QLatin1String("maxSide")), o.value(QLatin1String("maxBytes")),
+                              limits, job))
         return *bad;
     return job;
 }
@@ -451,8 +464,11 @@ Job ParseShortRender(const QByteArray& path, const QByteArray& query,
         const double d = q.queryItemValue(QLatin1String(key)).toDouble(&ok);
         return ok ? QJsonValue(d) : QJsonValue(QStringLiteral("?"));
     };
-    if (auto bad =
-            ReadPreset(number("quality"), number("maxSide"), number("maxBytes"), limits, job))
+    const QJsonValue preset = q.hasQueryItem(QLatin1String("preset"))
+                                  ? QJsonValue(q.queryItemValue(QLatin1String("preset")))
+                                  : QJsonValue(QJsonValue::Undefined);
+    if (auto bad = ReadPreset(preset, number("quality"), number("maxSide"), number("maxBytes"),
+                              limits, job))
         return *bad;
     return job;
 }

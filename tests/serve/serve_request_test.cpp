@@ -66,6 +66,8 @@ TEST(ServeRequest, RefusesWhatItCannotServeWithAReasonInBothLanguages) {
         {"unknown format", R"({"template":"9","format":"bmp"})", 400},
         {"maxSide too large", R"({"template":"9","maxSide":5000})", 400},
         {"maxBytes for a PNG", R"({"template":"9","maxBytes":1000})", 400},
+        {"unknown preset", R"({"template":"9","preset":"icq"})", 400},
+        {"a preset and maxSide", R"({"template":"9","preset":"qq","maxSide":100})", 400},
     };
     for (const Refused& c : cases) {
         const auto outcome = ParseRenderJson(c.json, Templates(), kLimits);
@@ -120,6 +122,18 @@ TEST(ServeRequest, JsonBecomesTheMemeRequestTheCommandLineWouldMake) {
     EXPECT_EQ(*box.own.top - *other.meme.captions[0].own.top, 20);
 }
 
+TEST(ServeRequest, PresetsAreNamedAsTheExportDialogNamesThem) {
+    const auto byJson = ParseRenderJson(R"({"template":"9","format":"gif","preset":"wechat"})",
+                                        Templates(), kLimits);
+    ASSERT_EQ(StatusOf(byJson), 200);
+    EXPECT_EQ(std::get<ServeJob>(byJson).preset, SizePreset::WeChat);
+    const auto shortForm =
+        ParseShortRender("9/a/b.webp", "preset=telegram&quality=70", Templates(), kLimits);
+    ASSERT_EQ(StatusOf(shortForm), 200);
+    EXPECT_EQ(std::get<ServeJob>(shortForm).preset, SizePreset::Telegram);
+    EXPECT_EQ(std::get<ServeJob>(shortForm).settings.quality, 70);
+}
+
 TEST(ServeRequest, NoCaptionsDrawsNoStartText) {
     const auto outcome = ParseRenderJson(R"({"template":"9"})", Templates(), kLimits);
     ASSERT_EQ(StatusOf(outcome), 200);
@@ -157,6 +171,7 @@ TEST(ServeRequest, ShortAddressesDecodeTheirTexts) {
         {"nope/a/b.png", "", 404, {}},
         {"9/a/b.png", "maxSide=big", 400, {}},
         {"9/a/b.png", "maxBytes=100", 400, {}},
+        {"9/a/b.png", "preset=custom", 400, {}},
     };
     for (const ShortCase& c : cases) {
         const auto outcome = ParseShortRender(c.path, c.query, Templates(), kLimits);

@@ -231,6 +231,22 @@ class Served(unittest.TestCase):
         self.assertEqual(response.headers["Content-Type"], "image/gif")
         self.assertEqual(gif_frames(response.content), 10)
 
+    def test_presets_make_the_file_as_the_export_dialog_does(self):
+        sticker = self.get("/render/9/a/b.png?preset=telegram")
+        self.assertEqual(sticker.status_code, 200, sticker.text)
+        self.assertEqual(sticker.headers["Content-Type"], "image/webp")
+        size = subprocess.run(["identify", "-format", "%w %h", "webp:-"], input=sticker.content,
+                              capture_output=True, check=True).stdout.split()
+        self.assertEqual(max(int(size[0]), int(size[1])), 512)
+        self.assertLessEqual(len(sticker.content), 512 * 1024)
+        with tempfile.TemporaryDirectory() as folder:
+            moving = animated_gif(folder)
+        wechat = self.upload(moving, format="gif", preset="wechat")
+        self.assertEqual(wechat.status_code, 200, wechat.text)
+        self.assertEqual(wechat.headers["Content-Type"], "image/gif")
+        self.assertLessEqual(len(wechat.content), 1024 * 1024)
+        self.assertEqual(gif_frames(wechat.content), 10)
+
     def test_hostile_requests_are_refused_and_the_server_lives_on(self):
         dotdot = "../../../../etc/passwd"
         # A picture bomb: headers claiming 60000 × 60000 pixels over a few bytes.
