@@ -118,7 +118,8 @@ TEST_F(StickerWindowTest, ComeFromTheClipboardAFileAndACtrlDrop) {
     items.back()->trigger();
     ASSERT_EQ(s().stickers.size(), 1u);
     EXPECT_EQ(w.ui().history->stack().index(), steps + 1);
-    const StickerLayer* pasted = OnlySticker(w.meme());
+    const Meme withOne = w.meme();
+    const StickerLayer* pasted = OnlySticker(withOne);
     ASSERT_NE(pasted, nullptr);
     const QRect shown =
         w.box()->geometry().intersected(w.ui().picture.pictureArea()).translated(-w.box()->pos());
