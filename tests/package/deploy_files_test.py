@@ -59,6 +59,12 @@ class Containerfile(unittest.TestCase):
                     self.assertTrue(os.path.exists(os.path.join(CONTAINER, source)), source)
 
 
+def desired(obj):
+    """An object's desired state: the one key beside apiVersion, kind and metadata."""
+    (key,) = set(obj) - {"apiVersion", "kind", "metadata"}
+    return obj[key]
+
+
 class Kubernetes(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -69,15 +75,15 @@ class Kubernetes(unittest.TestCase):
         self.assertEqual(set(self.docs), {"Deployment", "Service", "HorizontalPodAutoscaler"})
         deployment, service, hpa = (self.docs[k] for k in
                                     ("Deployment", "Service", "HorizontalPodAutoscaler"))
-        labels = deployment["spec"]["template"]["metadata"]["labels"]
-        self.assertEqual(deployment["spec"]["selector"]["matchLabels"], labels)
-        self.assertEqual(service["spec"]["selector"], labels)
+        labels = desired(deployment)["template"]["metadata"]["labels"]
+        self.assertEqual(desired(deployment)["selector"]["matchLabels"], labels)
+        self.assertEqual(desired(service)["selector"], labels)
         self.assertEqual(hpa["apiVersion"], "autoscaling/v2")
-        self.assertEqual(hpa["spec"]["scaleTargetRef"]["name"], deployment["metadata"]["name"])
-        self.assertEqual(hpa["spec"]["metrics"][0]["resource"]["name"], "cpu")
+        self.assertEqual(desired(hpa)["scaleTargetRef"]["name"], deployment["metadata"]["name"])
+        self.assertEqual(desired(hpa)["metrics"][0]["resource"]["name"], "cpu")
 
     def test_the_pod_serves_within_its_limits(self):
-        pod = self.docs["Deployment"]["spec"]["template"]["spec"]
+        pod = desired(desired(self.docs["Deployment"])["template"])
         (container,) = pod["containers"]
         args = container["args"]
         self.assertEqual(args[args.index("--listen") + 1], "0.0.0.0:2233")
@@ -94,7 +100,7 @@ class Kubernetes(unittest.TestCase):
         self.assertIn(token, [m["mountPath"] for m in container["volumeMounts"]])
 
     def test_the_pod_runs_unprivileged(self):
-        pod = self.docs["Deployment"]["spec"]["template"]["spec"]
+        pod = desired(desired(self.docs["Deployment"])["template"])
         container = pod["containers"][0]["securityContext"]
         self.assertTrue(pod["securityContext"]["runAsNonRoot"])
         self.assertNotEqual(pod["securityContext"]["runAsUser"], 0)
