@@ -1,9 +1,9 @@
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QPainter>
 #include <QWindow>
 
+#include "bench_app.h"
 #include "caption/caption_set.h"
 #include "caption/trans_label.h"
 #include "export/snapshot.h"
@@ -19,21 +19,18 @@
 namespace qc {
 namespace {
 
-// Widgets need one QApplication; Google Benchmark owns main(), so it is made on first use.
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_sticker";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    return *app;
-}
+// The window shown with a 3000 × 3000 picture at its own size, as a dropped photo is shown.
+struct LargePictureWindow {
+    LargePictureWindow();
+    WindowParts& ui() { return window.parts(); }
 
-// The window with a 3000 × 3000 picture at its own size, as a dropped photo is shown.
-void ShowLargePicture(MainWindow& window) {
-    PictureBox& box = *window.parts().picture.box;
+    QApplication& app = App();  // before any widget
+    ProgramState program;
+    MainWindow window{program};
+};
+
+LargePictureWindow::LargePictureWindow() {
+    PictureBox& box = *ui().picture.box;
     Bitmap bitmap = Bitmap::Create(3000, 3000).value();
     for (int y = 0; y < 3000; ++y)
         for (int x = 0; x < 3000; ++x)
@@ -68,12 +65,9 @@ StickerLayer Sticker() {
 // A turned sticker dragged 3 px back and forth over the picture, each step repainted at once:
 // the window beneath its old and new places, the picture box and the sticker with its handles.
 void BM_StickerMoveOverLargePicture(benchmark::State& state) {
-    App();
-    ProgramState program;
-    MainWindow window(program);
-    WindowParts& ui = window.parts();
-    ShowLargePicture(window);
-    StickerView* view = AddSticker(ui.sticker, Sticker());
+    LargePictureWindow shown;
+    MainWindow& window = shown.window;
+    StickerView* view = AddSticker(shown.ui().sticker, Sticker());
     StickerLayer turned = view->layer();
     turned.angle = 20;
     view->setLayer(turned);
@@ -103,11 +97,8 @@ BENCHMARK(BM_StickerMoveOverLargePicture)
 // The pixels a copy or save takes of a 3000 × 3000 picture, bare (0) or with 10 stickers and 5
 // captions over it (1).
 void BM_CaptureLargePicture(benchmark::State& state) {
-    App();
-    ProgramState program;
-    MainWindow window(program);
-    WindowParts& ui = window.parts();
-    ShowLargePicture(window);
+    LargePictureWindow shown;
+    WindowParts& ui = shown.ui();
     if (state.range(0) == 1) {
         CaptionControls& c = ui.caption;
         while (c.captions.size() < 5) AddCaption(c);

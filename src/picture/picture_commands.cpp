@@ -1,9 +1,7 @@
 #include "picture/picture_commands.h"
 
 #include <QAction>
-#include <QClipboard>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QMenu>
 #include <QMessageBox>
 #include <algorithm>
@@ -25,11 +23,6 @@
 
 namespace qc {
 namespace {
-
-const QMimeData* ClipboardData() {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    return clipboard ? clipboard->mimeData(QClipboard::Clipboard) : nullptr;
-}
 
 // The box at `size` and scrolled by `offset`; zooming goes on from the picture's own size times
 // `factor`.
@@ -75,6 +68,16 @@ void ShowEditedPicture(PictureControls& ui, DecodedPicture edited, QSize size, Z
 
 }  // namespace
 
+void TellNotOpened(QWidget* parent, const QString& title, const QString& path,
+                   const QString& whyNot) {
+    auto* box = new QMessageBox(QMessageBox::Warning, title,
+                                QStringLiteral("无法打开“%1”。").arg(QFileInfo(path).fileName()),
+                                QMessageBox::Ok, parent);
+    box->setInformativeText(whyNot);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
 void OnPastePicture(PictureControls& ui) {
     TakeOfferedPicture(ui, ClipboardData());
 }
@@ -85,13 +88,7 @@ void OnOpenPicture(PictureControls& ui) {
     // Shown the way a dropped file is; unlike a drop, which may be a stray, the user asked for
     // this file and hears why it did not open. The picture shown stays.
     const QString reason = OpenFile(ui, path);
-    if (reason.isEmpty()) return;
-    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("打开图片"),
-                                QStringLiteral("无法打开“%1”。").arg(QFileInfo(path).fileName()),
-                                QMessageBox::Ok, ui.window);
-    box->setInformativeText(reason);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
+    if (!reason.isEmpty()) TellNotOpened(ui.window, QStringLiteral("打开图片"), path, reason);
 }
 
 void OnFitPictureToArea(PictureControls& ui) {

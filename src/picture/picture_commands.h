@@ -1,14 +1,22 @@
 #pragma once
 
 #include <QRect>
+#include <QString>
 
 #include <functional>
 
 #include "meme/picture_transform.h"
 
+class QWidget;
+
 namespace qc {
 
 struct PictureControls;
+
+// Says in a message box over `parent` why the file at `path` did not open (as ReadChosenFile
+// worded it); `title` names what the user was doing: 打开图片, 添加贴图.
+void TellNotOpened(QWidget* parent, const QString& title, const QString& path,
+                   const QString& whyNot);
 
 // 粘贴图片 and Ctrl+V: the clipboard's picture becomes the picture, as a drop of it would.
 void OnPastePicture(PictureControls& ui);

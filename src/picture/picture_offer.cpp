@@ -1,5 +1,7 @@
 #include "picture/picture_offer.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <cstring>
 #include <string>
@@ -11,6 +13,11 @@
 #include "picture/picture_intake.h"
 
 namespace qc {
+
+const QMimeData* ClipboardData() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    return clipboard ? clipboard->mimeData(QClipboard::Clipboard) : nullptr;
+}
 
 QStringList OfferedPictureFormats(const QMimeData* data) {
     if (!data) return {};

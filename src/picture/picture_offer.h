@@ -14,6 +14,9 @@ namespace qc {
 
 struct PictureControls;
 
+// What the clipboard holds now; null when there is no clipboard.
+const QMimeData* ClipboardData();
+
 // The forms of picture bytes the data offers that our readers may take, richest first.
 QStringList OfferedPictureFormats(const QMimeData* data);
 

@@ -19,17 +19,24 @@ ServeError Unprocessable(std::string english, std::string chinese) {
     return {422, std::move(english), std::move(chinese), std::nullopt};
 }
 
-// An uploaded file, read by the same readers and limits as the window's.
 ServeError TooManyPixels(const ServeLimits& limits) {
     const std::string megapixels = std::to_string(limits.maxPicturePixels / (1024 * 1024));
     return {413, "an uploaded picture is larger than " + megapixels + " megapixels",
             "上传的图片超过 " + megapixels + " 百万像素", std::nullopt};
 }
 
-Result<RenderPicture> DecodeUpload(const QByteArray& bytes) {
+// An uploaded file (`what` it is for, in both languages), read by the same readers as the
+// window's under the thread's pixel limit.
+ServeOutcome<RenderPicture> ReadUpload(const QByteArray& bytes, const ServeLimits& limits,
+                                       const char* what, const char* chinese) {
     auto decoded = DecodePicture(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                                            std::size_t(bytes.size())));
-    if (!decoded) return decoded.failure();
+    if (!decoded && decoded.failure().kind == ErrorKind::PictureTooLarge)
+        return TooManyPixels(limits);
+    if (!decoded)
+        return Unprocessable(
+            std::string("the uploaded ") + what + " could not be read: " + decoded.error(),
+            std::string("上传的") + chinese + "无法读取");
     RenderPicture picture;
     picture.bytes = bytes;
     picture.decoded = std::move(decoded.value());
@@ -37,19 +44,14 @@ Result<RenderPicture> DecodeUpload(const QByteArray& bytes) {
 }
 
 // The stickers' or faces' uploads, decoded; the first that cannot be read is answered.
-ServeOutcome<std::vector<RenderPicture>> DecodeUploads(const std::vector<QByteArray>& files,
-                                                       const ServeLimits& limits, const char* what,
-                                                       const char* chinese) {
+ServeOutcome<std::vector<RenderPicture>> ReadUploads(const std::vector<QByteArray>& files,
+                                                     const ServeLimits& limits, const char* what,
+                                                     const char* chinese) {
     std::vector<RenderPicture> pictures;
     for (const QByteArray& file : files) {
-        auto picture = DecodeUpload(file);
-        if (!picture && picture.failure().kind == ErrorKind::PictureTooLarge)
-            return TooManyPixels(limits);
-        if (!picture)
-            return Unprocessable(
-                std::string("an uploaded ") + what + " could not be read: " + picture.error(),
-                std::string("上传的") + chinese + "无法读取");
-        pictures.push_back(std::move(picture.value()));
+        auto picture = ReadUpload(file, limits, what, chinese);
+        if (const ServeError* error = std::get_if<ServeError>(&picture)) return *error;
+        pictures.push_back(std::get<RenderPicture>(std::move(picture)));
     }
     return pictures;
 }
@@ -117,13 +119,9 @@ ServeOutcome<RenderedMeme> RenderServeJob(const ServeJob& job, const ServeLimits
     } else if (job.served) {
         picture = job.served->picture;
     } else {
-        auto decoded = DecodeUpload(job.picture);
-        if (!decoded && decoded.failure().kind == ErrorKind::PictureTooLarge)
-            return TooManyPixels(limits);
-        if (!decoded)
-            return Unprocessable("the uploaded picture could not be read: " + decoded.error(),
-                                 "上传的图片无法读取");
-        picture = std::move(decoded.value());
+        auto decoded = ReadUpload(job.picture, limits, "picture", "图片");
+        if (const ServeError* error = std::get_if<ServeError>(&decoded)) return *error;
+        picture = std::get<RenderPicture>(std::move(decoded));
     }
     if (picture && OutputAnimates(job.format) && picture->decoded.animation) {
         const std::size_t frames = picture->decoded.framesInFile
@@ -132,9 +130,9 @@ ServeOutcome<RenderedMeme> RenderServeJob(const ServeJob& job, const ServeLimits
         if (frames > std::size_t(limits.maxFrames))
             return Unprocessable("the animation has more than 600 frames", "动图超过 600 帧");
     }
-    auto stickers = DecodeUploads(job.stickerFiles, limits, "sticker", "贴图");
+    auto stickers = ReadUploads(job.stickerFiles, limits, "sticker", "贴图");
     if (const ServeError* error = std::get_if<ServeError>(&stickers)) return *error;
-    auto faces = DecodeUploads(job.faceFiles, limits, "face", "脸部图片");
+    auto faces = ReadUploads(job.faceFiles, limits, "face", "脸部图片");
     if (const ServeError* error = std::get_if<ServeError>(&faces)) return *error;
     auto meme = RenderMemeOf(request, picture ? &*picture : nullptr, templatePicture,
                              std::get<0>(stickers), std::get<0>(faces));

@@ -1,17 +1,14 @@
 #include "shell/sticker_wiring.h"
 
 #include <QAction>
-#include <QClipboard>
-#include <QFileInfo>
-#include <QGuiApplication>
 #include <QMenu>
-#include <QMessageBox>
 #include <QShortcut>
 
 #include "caption/caption_set.h"
 #include "meme/sticker_geometry.h"
 #include "picture/drop_target.h"
 #include "picture/picture_box.h"
+#include "picture/picture_commands.h"
 #include "picture/picture_intake.h"
 #include "picture/picture_menu.h"
 #include "picture/picture_offer.h"
@@ -27,11 +24,6 @@
 namespace qc {
 namespace {
 
-const QMimeData* ClipboardData() {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    return clipboard ? clipboard->mimeData(QClipboard::Clipboard) : nullptr;
-}
-
 // A picture that came in as a sticker: placed, stacked on top and made current, one step.
 void TakeSticker(WindowParts& ui, std::optional<ReceivedPicture> received) {
     if (!received) return;
@@ -44,17 +36,10 @@ void OnAddStickerRequested(WindowParts& ui) {
     if (path.isEmpty()) return;
     QString whyNot;
     auto received = ReadChosenFile(path, whyNot);
-    if (!received) {
-        auto* box =
-            new QMessageBox(QMessageBox::Warning, QStringLiteral("添加贴图"),
-                            QStringLiteral("无法打开“%1”。").arg(QFileInfo(path).fileName()),
-                            QMessageBox::Ok, ui.picture.window);
-        box->setInformativeText(whyNot);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->open();
-        return;
-    }
-    TakeSticker(ui, std::move(received));
+    if (!received)
+        TellNotOpened(ui.picture.window, QStringLiteral("添加贴图"), path, whyNot);
+    else
+        TakeSticker(ui, std::move(received));
 }
 
 void OnPasteStickerRequested(WindowParts& ui) {
