@@ -18,24 +18,27 @@ class Animation;
 
 // The animated meme: the GIF's own bytes (which the
 // frames are read from again, one at a time) and the layers over them. Other animations (WebP)
-// are played from the frames the box already holds.
+// are played from the frames the box already holds. Both empty when only stickers animate.
 struct AnimatedMeme {
     QByteArray gif;
     std::shared_ptr<const Animation> animation;
     MemeLayers layers;
     int frameCount = 0;
+    // Set when a sticker animates: the meme whose layers are painted again for each frame.
+    std::shared_ptr<const Meme> playing;
 };
 
-// Takes the meme's frames one at a time with the animation's loop count and a progress that
-// counts frames into `progress`'s percent.
-using MemeFramesEncode =
-    std::function<Result<void>(const NextMemeFrame& next, int loopCount, const MemeGifProgress&)>;
+// Takes the meme's frames one at a time with the layers to put over them, the animation's loop
+// count and a progress that counts frames into `progress`'s percent.
+using MemeFramesEncode = std::function<Result<void>(
+    const MemeLayers& layers, const NextMemeFrame& next, int loopCount, const MemeGifProgress&)>;
 // Plays the meme's frames once into `encode`, whatever the picture's format; fails when a limit
 // cut a GIF short. Any thread.
 Result<void> ReplayAnimatedMeme(const AnimatedMeme& meme, const ExportJob::Progress& progress,
                                 const MemeFramesEncode& encode);
 
-// Whether the meme's picture is an animation, which saves and copies as an animated GIF.
+// Whether the meme's picture or one of its stickers is an animation, which saves and copies as
+// an animated GIF.
 bool ShowsAnimation(const Meme& meme);
 Result<AnimatedMeme> AnimatedMemeOf(const Meme& meme);
 

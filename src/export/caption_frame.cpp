@@ -72,14 +72,14 @@ void CaptionFrame::compose(const QImage& frame) {
 
 void CaptionFrame::paintCaption() {
     std::fill(m_added.begin(), m_added.end(), 0);
-    if (m_layers.caption.isNull()) return;
-    const QRect area =
-        QRect(m_layers.captionAt, m_layers.caption.size()).intersected(m_image.rect());
+    const QImage& caption = m_layers.captionNow();
+    if (caption.isNull()) return;
+    const QRect area = QRect(m_layers.captionAt, caption.size()).intersected(m_image.rect());
     if (area.isEmpty()) return;
     m_beneath = m_image.copy(area);
     {
         QPainter painter(&m_image);
-        painter.drawImage(m_layers.captionAt, m_layers.caption);
+        painter.drawImage(m_layers.captionAt, caption);
     }
     const int w = m_image.width();
     for (int y = 0; y < area.height(); ++y) {

@@ -21,6 +21,11 @@ struct MemeLayers {
     QColor background;
     QImage caption;    // premultiplied, transparent where the caption draws nothing; null: none
     QPoint captionAt;  // the caption's top-left corner in the box
+    // While an animated sticker plays: the layers as painted for the frame last given, taken
+    // instead of `caption` (same place and size). Owned by the StickerPlayback that set it.
+    const QImage* liveCaption = nullptr;
+
+    const QImage& captionNow() const { return liveCaption ? *liveCaption : caption; }
 };
 
 // Fails for a box without area.

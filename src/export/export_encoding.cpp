@@ -78,12 +78,13 @@ Result<Bytes> EncodeOnce(const ExportSource& source, const ExportPlan& plan,
     const ExportJob::Progress progress = [&stop](int) { return !stop || !stop(); };
     QC_TRY(ReplayAnimatedMeme(
         meme, progress,
-        [&](const NextMemeFrame& next, int loop, const MemeGifProgress& perFrame) -> Result<void> {
+        [&](const MemeLayers& layers, const NextMemeFrame& next, int loop,
+            const MemeGifProgress& perFrame) -> Result<void> {
             const NextMemeFrame some = FirstFrames(next, frameLimit, frames);
             if (plan.kind == ExportKind::Gif)
-                return EncodeMemeGif(meme.layers, loop, some, AppendTo(bytes), perFrame, trial);
-            const FramePlacement place = PlacementFor(meme.layers.box, plan, trial);
-            auto webp = EncodeMemeWebp(meme.layers, loop, some, trial, perFrame, &place);
+                return EncodeMemeGif(layers, loop, some, AppendTo(bytes), perFrame, trial);
+            const FramePlacement place = PlacementFor(layers.box, plan, trial);
+            auto webp = EncodeMemeWebp(layers, loop, some, trial, perFrame, &place);
             QC_TRY(webp);
             bytes = std::move(webp.value());
             return {};

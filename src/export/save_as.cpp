@@ -98,17 +98,17 @@ void StartAnimatedSaveAs(QPushButton* button, AnimatedMeme meme, std::string pat
          webp](const ExportJob::Progress& progress) -> Result<std::string> {
             std::vector<std::uint8_t> bytes;
             if (webp) {
-                QC_TRY(ReplayAnimatedMeme(meme, progress,
-                                          [&](const NextMemeFrame& next, int loop,
-                                              const MemeGifProgress& perFrame) -> Result<void> {
-                                              EncodeTrial trial;
-                                              trial.quality = kDefaultWebpQuality;
-                                              auto encoded = EncodeMemeWebp(meme.layers, loop, next,
-                                                                            trial, perFrame);
-                                              QC_TRY(encoded);
-                                              bytes = std::move(encoded.value());
-                                              return {};
-                                          }));
+                QC_TRY(ReplayAnimatedMeme(
+                    meme, progress,
+                    [&](const MemeLayers& layers, const NextMemeFrame& next, int loop,
+                        const MemeGifProgress& perFrame) -> Result<void> {
+                        EncodeTrial trial;
+                        trial.quality = kDefaultWebpQuality;
+                        auto encoded = EncodeMemeWebp(layers, loop, next, trial, perFrame);
+                        QC_TRY(encoded);
+                        bytes = std::move(encoded.value());
+                        return {};
+                    }));
             } else {
                 QC_TRY(EncodeAnimatedMeme(meme, bytes, progress));
             }

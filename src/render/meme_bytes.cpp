@@ -5,12 +5,14 @@
 #include <optional>
 
 #include "base/pixel_view.h"
+#include "export/animated_meme.h"
 #include "export/caption_frame.h"
 #include "export/export_errors.h"
 #include "export/gif_encoder.h"
 #include "export/meme_gif.h"
 #include "export/meme_webp.h"
 #include "export/snapshot.h"
+#include "export/sticker_playback.h"
 #include "export/webp_anim_writer.h"
 #include "picture/formats/animation.h"
 
@@ -30,7 +32,8 @@ Result<std::vector<std::uint8_t>> EncodeStill(const Meme& meme, const OutputForm
 // than once.
 class FrameSource {
   public:
-    explicit FrameSource(const Meme& meme) : m_meme(meme) {}
+    // `stickers`: the meme's animated stickers, when it has any.
+    FrameSource(const Meme& meme, StickerPlayback* stickers) : m_meme(meme), m_stickers(stickers) {}
 
     Result<NextMemeFrame> restart() {
         const auto& animation = m_meme.picture.picture.animation;
@@ -38,6 +41,7 @@ class FrameSource {
             auto created = AnimationCanvas::Create(animation, m_meme.background.rgb() & 0xFFFFFF);
             if (!created) return created.failure();
             m_canvas.emplace(std::move(created.value()));
+            if (m_stickers) return m_stickers->over(FramesOf(*m_canvas));
             return FramesOf(*m_canvas);
         }
         if (!m_still) {
@@ -45,16 +49,21 @@ class FrameSource {
             if (!painted) return painted.failure();
             m_still = std::move(painted.value());
         }
+        if (m_stickers) return m_stickers->overStill(*m_still);
         return OnlyFrame(*m_still);
     }
 
     int loopCount() const {
         const auto& animation = m_meme.picture.picture.animation;
-        return animation ? animation->loopCount() : -1;
+        if (animation) return animation->loopCount();
+        return m_stickers ? kStickerLoopCount : -1;
     }
+
+    Result<void> whole() const { return m_stickers ? m_stickers->checkWhole() : Result<void>(); }
 
   private:
     const Meme& m_meme;
+    StickerPlayback* m_stickers;
     std::optional<AnimationCanvas> m_canvas;
     std::optional<QImage> m_still;
 };
@@ -70,25 +79,31 @@ Result<std::vector<std::uint8_t>> EncodeMemeBytes(const Meme& meme, OutputFormat
                                                   const GifRenderSettings& settings,
                                                   const KeepGoing& keepGoing) {
     const OutputFormatRow& row = OutputFormatRowOf(format);
-    const bool animates = meme.picture.picture.animation != nullptr;
+    const bool animates = ShowsAnimation(meme);
     if (format != OutputFormat::Gif && !(format == OutputFormat::WebP && animates))
         return EncodeStill(meme, row, settings);
 
     auto layers = MemeLayersOf(meme);
     QC_TRY(layers);
-    FrameSource frames(meme);
+    auto stickers = StickerPlayback::For(meme);
+    QC_TRY(stickers);
+    if (*stickers) *layers = (*stickers)->layers();
+    FrameSource frames(meme, stickers->get());
     const MemeGifProgress progress = [&](int) { return !keepGoing || keepGoing(); };
     EncodeTrial start = settings.start(layers->box.width(), layers->box.height());
     if (format == OutputFormat::WebP) {
         if (!settings.quality) start.quality = kDefaultWebpQuality;
         auto next = frames.restart();
         QC_TRY(next);
-        return EncodeMemeWebp(*layers, frames.loopCount(), *next, start, progress);
+        auto webp = EncodeMemeWebp(*layers, frames.loopCount(), *next, start, progress);
+        QC_TRY(webp);
+        QC_TRY(frames.whole());
+        return webp;
     }
     if (settings.maxBytes) {
         auto fitted = FitMemeGif(
             *layers, frames.loopCount(), *settings.maxBytes, start,
-            [&] { return frames.restart(); }, progress);
+            [&] { return frames.restart(); }, progress, [&] { return frames.whole(); });
         QC_TRY(fitted);
         return std::move(fitted->bytes);
     }
@@ -96,6 +111,7 @@ Result<std::vector<std::uint8_t>> EncodeMemeBytes(const Meme& meme, OutputFormat
     QC_TRY(next);
     std::vector<std::uint8_t> bytes;
     QC_TRY(EncodeMemeGif(*layers, frames.loopCount(), *next, AppendTo(bytes), progress, start));
+    QC_TRY(frames.whole());
     return bytes;
 }
 

@@ -15,6 +15,7 @@
 #include "export/meme_gif.h"
 #include "export/meme_webp.h"
 #include "export/output_formats.h"
+#include "export/sticker_playback.h"
 #include "export/webp_anim_writer.h"
 #include "picture/formats/animation.h"
 #include "picture/formats/gif_frame_stream.h"
@@ -119,8 +120,11 @@ bool StreamsGifPicture(const RenderOptions& options) {
 
 bool RendersAnimation(const RenderOptions& options) {
     const OutputFormat out = OutputOf(options);
-    return out == OutputFormat::Gif || (out == OutputFormat::WebP && options.picturePath &&
-                                        PictureAnimates(*options.picturePath));
+    if (out == OutputFormat::Gif) return true;
+    if (out != OutputFormat::WebP) return false;
+    if (options.picturePath && PictureAnimates(*options.picturePath)) return true;
+    return std::any_of(options.stickers.begin(), options.stickers.end(),
+                       [](const StickerRequest& sticker) { return PictureAnimates(sticker.path); });
 }
 
 Result<GifFrameStream> OpenGifPicture(const std::string& path) {
@@ -133,6 +137,10 @@ Result<GifFrameStream> OpenGifPicture(const std::string& path) {
 int RenderGif(const Meme& meme, const RenderOptions& options, GifFrameStream* stream) {
     auto layers = MemeLayersOf(meme);
     if (!layers) return Failure(layers.error());
+    auto playback = StickerPlayback::For(meme);
+    if (!playback) return Failure(playback.error());
+    StickerPlayback* stickers = playback->get();
+    if (stickers) *layers = stickers->layers();
     std::optional<AnimationCanvas> canvas;
     std::optional<QImage> still;
     int loop = -1;
@@ -146,7 +154,12 @@ int RenderGif(const Meme& meme, const RenderOptions& options, GifFrameStream* st
         auto painted = PaintPictureAlone(meme);
         if (!painted) return Failure(painted.error());
         still = std::move(painted.value());
+        // Stickers over a still picture play for ever, as the box shows them.
+        if (stickers) loop = kStickerLoopCount;
     }
+    const auto withStickers = [stickers](NextMemeFrame picture) {
+        return stickers ? stickers->over(std::move(picture)) : picture;
+    };
     // The frames from the first, once per encode: a fit to a size encodes more than once.
     int passes = 0;
     const auto restart = [&]() -> Result<NextMemeFrame> {
@@ -156,18 +169,19 @@ int RenderGif(const Meme& meme, const RenderOptions& options, GifFrameStream* st
                 QC_TRY(again);
                 *stream = std::move(again.value());
             }
-            return FramesOf(*stream);
+            return withStickers(FramesOf(*stream));
         }
         if (animation) {
             // An animated WebP: its frames are already decoded, played as the window plays them.
             auto created = AnimationCanvas::Create(animation, background);
             if (!created) return created.failure();
             canvas.emplace(std::move(created.value()));
-            return FramesOf(*canvas);
+            return withStickers(FramesOf(*canvas));
         }
-        return OnlyFrame(*still);
+        return stickers ? stickers->overStill(*still) : OnlyFrame(*still);
     };
     const auto whole = [&]() -> Result<void> {
+        if (stickers) QC_TRY(stickers->checkWhole());
         return stream ? CheckStreamedWhole(*stream) : Result<void>();
     };
     const EncodeTrial start = options.gif.start(layers->box.width(), layers->box.height());

@@ -63,7 +63,9 @@ constexpr std::array<CliOption, 26> kRenderOptions = {{
      "centred on the picture as shown and made small enough to fit half of it; X,Y puts its "
      "top-left corner in the picture box, W gives its width (the height keeps its proportions) "
      "and ANGLE turns it clockwise about its centre, in degrees. It lies above the captions "
-     "given before it and under the later ones. 16 stickers at most."},
+     "given before it and under the later ones. An animated GIF or WebP sticker makes a .gif "
+     "or .webp output animated: on its own delays over a still picture, on the picture's over "
+     "an animated one; a still output takes its first frame. 16 stickers at most."},
     {"--face FILE",
      "Puts the picture in FILE into the template's face slot (the panda heads have one): it "
      "covers the slot's oval, cut to it with a soft edge, in stark black and white on the "

@@ -8,6 +8,7 @@
 #include <QRegion>
 #include <cmath>
 
+#include "base/qimage_view.h"
 #include "meme/render_meme.h"
 
 namespace qc {
@@ -38,13 +39,51 @@ StickerView::StickerView(StickerLayer layer, QWidget* parent)
     setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
     setAccessibleName(QStringLiteral("贴图"));
+    m_frameTimer.setSingleShot(true);
+    connect(&m_frameTimer, &QTimer::timeout, this, &StickerView::showNextFrame);
+    restartAnimation();
     refit();
 }
 
 void StickerView::setLayer(StickerLayer layer) {
+    const bool samePicture = layer.picture.animation == m_layer.picture.animation;
     m_layer = std::move(layer);
+    if (!samePicture) restartAnimation();
     refit();
     update();
+}
+
+void StickerView::restartAnimation() {
+    m_frameTimer.stop();
+    m_canvas.reset();
+    m_frame = QImage();
+    const auto& animation = m_layer.picture.animation;
+    if (!animation || animation->frames().size() < 2) return;
+    auto canvas = AnimationCanvas::CreateClear(animation);
+    // Without a canvas it stays on its first frame, as it exports when it cannot play.
+    if (!canvas) return;
+    m_canvas.emplace(std::move(canvas.value()));
+    showNextFrame();
+}
+
+void StickerView::showNextFrame() {
+    if (!m_canvas) return;
+    m_delay = m_canvas->advance();
+    m_frame = ImageView(m_canvas->canvas()).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // Only the sticker's own widget repaints, from a drawing made once per frame.
+    update();
+    if (isVisible()) m_frameTimer.start(m_delay);
+}
+
+void StickerView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The frame on show gets its whole delay again; a hidden sticker did not play meanwhile.
+    if (m_canvas && !m_frameTimer.isActive()) m_frameTimer.start(m_delay);
+}
+
+void StickerView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    m_frameTimer.stop();
 }
 
 void StickerView::moveBy(QPoint delta) {
@@ -107,6 +146,7 @@ void StickerView::refit() {
 const QImage& StickerView::drawn() {
     StickerLayer key = m_layer;
     key.rect.moveTopLeft(QPoint(0, 0));
+    if (!m_frame.isNull()) key.image = m_frame;
     if (!m_drawn.isNull() && key == m_drawnFor) return m_drawn;
     // Drawn at the rect's own place, so the pixels are those every export draws there; moved by
     // whole pixels they stay the same.
@@ -115,7 +155,9 @@ const QImage& StickerView::drawn() {
     m_drawn.fill(Qt::transparent);
     QPainter painter(&m_drawn);
     painter.translate(-bounds.topLeft());
-    PaintMemeLayer(painter, m_layer);
+    StickerLayer shown = m_layer;
+    shown.image = key.image;
+    PaintMemeLayer(painter, shown);
     m_drawnFor = key;
     m_drawnAt = bounds.topLeft() - m_layer.rect.topLeft();
     return m_drawn;

@@ -1,11 +1,15 @@
 #pragma once
 
 #include <QPointF>
+#include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
+#include <optional>
 
 #include "meme/meme.h"
 #include "meme/sticker_geometry.h"
+#include "picture/formats/animation.h"
 
 namespace qc {
 
@@ -33,6 +37,10 @@ class StickerView : public QWidget {
     // Shapes itself to its layer again, as after the area it is seen in changed.
     void refit();
 
+    // An animated sticker plays on its own delays while it is shown: the frame on show, 0 for a
+    // still one.
+    int frameIndex() const { return m_canvas ? std::max(m_canvas->frameIndex(), 0) : 0; }
+
   signals:
     // A press on it: it becomes the current layer.
     void pressed(qc::StickerView* view);
@@ -46,6 +54,8 @@ class StickerView : public QWidget {
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
   private:
     enum class Grip { None, Body, TopLeft, TopRight, BottomRight, BottomLeft, Turn };
@@ -56,6 +66,16 @@ class StickerView : public QWidget {
     // The sticker as drawn, made again only when more than its place changed: a drag then only
     // copies it. `m_drawnAt` is where its corner lies from the rect's corner.
     const QImage& drawn();
+    // Starts the layer's animation from its first frame, or stops playing for a still one.
+    void restartAnimation();
+    void showNextFrame();
+
+    // The frame on show of an animated sticker (premultiplied), drawn in place of the layer's
+    // first frame; the layer itself keeps the first, as undo compares it.
+    std::optional<AnimationCanvas> m_canvas;
+    QImage m_frame;
+    QTimer m_frameTimer;
+    int m_delay = 0;  // milliseconds the frame on show stays up
 
     StickerLayer m_layer;
     QImage m_drawn;

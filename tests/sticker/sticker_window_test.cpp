@@ -6,11 +6,14 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QUndoStack>
 
 #include "base/qimage_view.h"
 #include "caption/edit_box.h"
+#include "export/animated_sticker_fixture.h"
+#include "export/export_handlers.h"
 #include "export/render_cli.h"
 #include "export/snapshot.h"
 #include "picture/drop_target.h"
@@ -258,6 +261,47 @@ TEST_F(StickerWindowTest, WindowCopyIsTheCommandLinesRender) {
     ASSERT_EQ(copy.size(), std::size_t(rendered.size()));
     EXPECT_TRUE(std::equal(copy.begin(), copy.end(),
                            reinterpret_cast<const std::uint8_t*>(rendered.constData())));
+}
+
+TEST_F(StickerWindowTest, AnAnimatedStickerPlaysWhileDraggedAndCopiesAsTheCommandLineRendersIt) {
+    const QString file = dir.filePath(QStringLiteral("s.gif"));
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(test::StickerGif());
+    }
+    w.ui().picture.menu->setFileChooser(
+        [file](QWidget*, const QString&, const QString&, const QString&) { return file; });
+    ItemOf(pictureMenu(), QStringLiteral("添加贴图…"))->trigger();
+    ASSERT_EQ(s().stickers.size(), 1u);
+    StickerView* view = s().stickers[0];
+    EXPECT_EQ(view->frameIndex(), 0);
+    const QImage first = view->grab().toImage();
+
+    // It plays on its own delays (100 ms, then 200 ms), and a drag meanwhile still moves it.
+    QTRY_COMPARE_WITH_TIMEOUT(view->frameIndex(), 1, 5000);
+    EXPECT_NE(view->grab().toImage(), first);
+    const QPoint centre = view->layer().rect.center();
+    drag(view, centre, centre + QPoint(15, 10));
+    EXPECT_EQ(view->layer().rect.center(), centre + QPoint(15, 10));
+    QTRY_COMPARE_WITH_TIMEOUT(view->frameIndex(), 2, 5000);
+    // What the window keeps as its meme is the sticker itself, not the frame on show.
+    EXPECT_EQ(OnlySticker(w.meme())->image.cacheKey(), view->layer().image.cacheKey());
+
+    StickerLayer layer = view->layer();
+    layer.rect = QRect(QPoint(70, 90) + w.box()->pos(), QSize(40, 40));
+    view->setLayer(layer);
+    // The copy of an animated meme is a GIF, the one the command line renders.
+    OnCopyClicked(w.ui().exports);
+    QTRY_COMPARE_WITH_TIMEOUT(w.ui().exports.copyButton->text(), QStringLiteral("复制成功!!"),
+                              30000);
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(data);
+    const QByteArray copied = data->data(QStringLiteral("image/gif"));
+    const QString out = dir.filePath(QStringLiteral("out.gif"));
+    ASSERT_EQ(test::RunCli({"--template", "27", "--sticker", file + "@70,90,40", "-o", out}), 0);
+    EXPECT_FALSE(copied.isEmpty());
+    EXPECT_EQ(copied, test::ReadFile(out));
 }
 
 }  // namespace

@@ -63,6 +63,14 @@ Result<AnimationCanvas> AnimationCanvas::Create(std::shared_ptr<const Animation>
                            0xFF000000u | background);
 }
 
+Result<AnimationCanvas> AnimationCanvas::CreateClear(std::shared_ptr<const Animation> animation) {
+    if (!animation || animation->frames().empty()) return Fail("gif animation has no frames");
+    auto canvas = Bitmap::Filled(animation->width(), animation->height(), 0);
+    QC_TRY(canvas);
+    canvas->setHasAlpha(true);
+    return AnimationCanvas(std::move(animation), std::move(canvas.value()), 0, true);
+}
+
 int AnimationCanvas::advance() {
     const auto& frames = m_animation->frames();
     if (m_index >= 0) {
@@ -104,6 +112,18 @@ void AnimationCanvas::clearArea(const AnimationFrame& frame) {
 }
 
 void AnimationCanvas::draw(const AnimationFrame& frame) {
+    if (m_clear && frame.trueColour()) {
+        for (int y = 0; y < frame.height; ++y) {
+            const std::uint32_t* src = frame.pixels.row(y);
+            std::uint32_t* dst = m_canvas.row(frame.top + y) + frame.left;
+            if (!frame.blend) {
+                std::copy_n(src, frame.width, dst);
+                continue;
+            }
+            for (int x = 0; x < frame.width; ++x) dst[x] = BlendStraightOver(src[x], dst[x]);
+        }
+        return;
+    }
     DrawAnimationFrame(*m_animation, frame, m_canvas, false, m_background);
 }
 

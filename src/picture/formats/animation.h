@@ -89,6 +89,9 @@ class AnimationCanvas {
     // `background` is 0xRRGGBB.
     static Result<AnimationCanvas> Create(std::shared_ptr<const Animation> animation,
                                           std::uint32_t background);
+    // A canvas that starts transparent and keeps each frame's alpha, for an animated sticker
+    // drawn over whatever lies beneath it.
+    static Result<AnimationCanvas> CreateClear(std::shared_ptr<const Animation> animation);
 
     // Draws the next frame and gives how long it should stay up, in milliseconds.
     int advance();
@@ -102,10 +105,11 @@ class AnimationCanvas {
 
   private:
     AnimationCanvas(std::shared_ptr<const Animation> animation, Bitmap canvas,
-                    std::uint32_t background)
+                    std::uint32_t background, bool clear = false)
         : m_animation(std::move(animation)),
           m_canvas(std::move(canvas)),
-          m_background(background) {}
+          m_background(background),
+          m_clear(clear) {}
 
     void saveArea(const AnimationFrame& frame);
     void restoreArea(const AnimationFrame& frame);
@@ -114,7 +118,8 @@ class AnimationCanvas {
 
     std::shared_ptr<const Animation> m_animation;
     Bitmap m_canvas;
-    std::uint32_t m_background;  // opaque
+    std::uint32_t m_background;  // opaque, or transparent for a clear canvas
+    bool m_clear = false;
     std::vector<std::uint32_t> m_saved;
     int m_index = -1;
     bool m_wrapped = false;
