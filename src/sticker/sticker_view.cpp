@@ -163,12 +163,29 @@ const QImage& StickerView::drawn() {
     return m_drawn;
 }
 
-void StickerView::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.translate(-pos());
+const QImage& StickerView::shown() {
     const QImage& sticker = drawn();
+    const qreal ratio = devicePixelRatioF();
+    if (!m_shown.isNull() && !sticker.isNull() && m_shownFor == sticker.cacheKey() &&
+        m_shownCurrent == m_current && m_shown.devicePixelRatio() == ratio)
+        return m_shown;
+    // The frame and handles are antialiased and dashed, which costs more to draw than the sticker
+    // itself; drawn once with it, a drag copies one image.
+    const QRect place = reach();
+    m_shown = QImage((QSizeF(place.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    m_shown.setDevicePixelRatio(ratio);
+    m_shown.fill(Qt::transparent);
+    QPainter painter(&m_shown);
+    painter.translate(-place.topLeft());
     if (!sticker.isNull()) painter.drawImage(m_layer.rect.topLeft() + m_drawnAt, sticker);
-    if (!m_current) return;
+    if (m_current) paintFrame(painter);
+    m_shownFor = sticker.cacheKey();
+    m_shownCurrent = m_current;
+    m_shownAt = place.topLeft() - m_layer.rect.topLeft();
+    return m_shown;
+}
+
+void StickerView::paintFrame(QPainter& painter) const {
     painter.setRenderHint(QPainter::Antialiasing);
     const QPolygonF outline = Outline(m_layer);
     // Dashes of both colours, so the frame shows over dark and light pictures alike.
@@ -184,6 +201,13 @@ void StickerView::paintEvent(QPaintEvent*) {
     for (const QPointF& corner : StickerCorners(m_layer))
         painter.drawRect(HandleRect(corner, kHandleHalf));
     painter.drawEllipse(turn, kTurnRadius, kTurnRadius);
+}
+
+void StickerView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.translate(-pos());
+    const QImage& image = shown();
+    painter.drawImage(m_layer.rect.topLeft() + m_shownAt, image);
 }
 
 StickerView::Grip StickerView::gripAt(QPointF at) const {

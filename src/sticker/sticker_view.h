@@ -11,6 +11,8 @@
 #include "meme/sticker_geometry.h"
 #include "picture/formats/animation.h"
 
+class QPainter;
+
 namespace qc {
 
 // One sticker over the picture: draws its layer as every export draws it and, while it is the
@@ -66,6 +68,11 @@ class StickerView : public QWidget {
     // The sticker as drawn, made again only when more than its place changed: a drag then only
     // copies it. `m_drawnAt` is where its corner lies from the rect's corner.
     const QImage& drawn();
+    // The whole widget as shown: the sticker and, while current, its frame and handles, at the
+    // screen's pixel ratio, made again only when the drawing or the current layer changed.
+    // `m_shownAt` is where its corner lies from the rect's corner.
+    const QImage& shown();
+    void paintFrame(QPainter& painter) const;
     // Starts the layer's animation from its first frame, or stops playing for a still one.
     void restartAnimation();
     void showNextFrame();
@@ -81,6 +88,10 @@ class StickerView : public QWidget {
     QImage m_drawn;
     StickerLayer m_drawnFor;  // what m_drawn shows, its rect at the origin
     QPoint m_drawnAt;
+    QImage m_shown;
+    qint64 m_shownFor = 0;  // the drawing m_shown holds
+    bool m_shownCurrent = false;
+    QPoint m_shownAt;
     bool m_current = false;
     std::function<QRect()> m_area;
     Grip m_grip = Grip::None;
