@@ -16,9 +16,6 @@ xdotool key --delay 20 --repeat 27 Down
 # Empty the caption, so only the face changes the picture.
 click_in_window 490 50
 xdotool key ctrl+a BackSpace
-# Text on the clipboard: both paste items are greyed and skipped by the keys.
-printf 'text' | xclip -selection clipboard -i
-
 windows_shown() {
     xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | wc -l
 }
@@ -33,11 +30,13 @@ while :; do
     [ "$SECONDS" -lt "$deadline" ] || fail "熊猫头1 did not show: the copy is $(picture_size "$WORK/clip.png")"
 done
 
-# Enabled, in order: 打开图片…, 适应窗口, 原始大小, 截图…, 旋转, 翻转, 裁剪, 添加文字, 添加贴图…,
-# 放入脸部… (删除文字 and 脸部黑白 are greyed with one caption and no face).
+# Text on the clipboard: both paste items are greyed and skipped by the keys.
+printf 'text' | xclip -selection clipboard -i
+# Enabled, in order: 打开图片…, 适应窗口, 原始大小, 截图…, 旋转, 翻转, 裁剪, 添加文字, 另存为…, 导出…,
+# 保存为模板…, 添加贴图…, 放入脸部… (删除文字 and 脸部黑白 are greyed with one caption and no face).
 xdotool mousemove --window "$WINDOW" 100 100 click 3
 wait_for 10 other_shown || fail "no menu opened over the picture area"
-for _ in $(seq 10); do xdotool key Down; done
+for _ in $(seq 13); do xdotool key Down; done
 xdotool key Return
 wait_for 15 other_shown || fail "no file dialog appeared for 放入脸部…"
 dialog=$(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | grep -vx "$WINDOW" | head -n 1)

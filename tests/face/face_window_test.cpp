@@ -136,7 +136,9 @@ TEST_F(FaceWindowTest, MenuPutsTheFaceIntoTheSlotOnly) {
             const double d = EllipseDistance(*face, x, y);
             const bool same = after.pixel(x, y) == before.pixel(x, y);
             // Beyond the soft edge (and its antialiased pixel) nothing may change.
-            if (d > 1.03) ASSERT_TRUE(same) << x << "," << y;
+            if (d > 1.03) {
+                ASSERT_TRUE(same) << x << "," << y;
+            }
             if (d < 0.6) {
                 ++inside;
                 changedInside += !same;

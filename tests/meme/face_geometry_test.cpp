@@ -56,7 +56,9 @@ TEST(FaceGeometry, ClampedOffsetLeavesNoGapInTheSlot) {
                 const QPointF p = InSlotFrame(face, QPointF(x + 0.5, y + 0.5));
                 const double d = (p.x() / face.radiusX) * (p.x() / face.radiusX) +
                                  (p.y() / face.radiusY) * (p.y() / face.radiusY);
-                if (d < 0.7) ASSERT_EQ(qAlpha(box.pixel(x, y)), 255) << x << "," << y;
+                if (d < 0.7) {
+                    ASSERT_EQ(qAlpha(box.pixel(x, y)), 255) << x << "," << y;
+                }
             }
     }
 }
