@@ -108,8 +108,9 @@ TEST_F(FaceWindowTest, MenuPutsTheFaceIntoTheSlotOnly) {
     // Last in the picture area's menu, after the sticker items, so the keyboard's way to every
     // item before stays the same.
     const QList<QAction*> items = pictureMenu()->actions();
-    ASSERT_GE(items.size(), 3);
-    EXPECT_EQ(items[items.size() - 3]->text(), QStringLiteral("粘贴为贴图"));
+    ASSERT_GE(items.size(), 4);
+    EXPECT_EQ(items[items.size() - 4]->text(), QStringLiteral("粘贴为贴图"));
+    EXPECT_TRUE(items[items.size() - 3]->isSeparator());
     EXPECT_EQ(items[items.size() - 2]->text(), QStringLiteral("放入脸部…"));
     EXPECT_EQ(items.back()->text(), QStringLiteral("脸部黑白"));
     emit w.ui().picture.menu->aboutToShow();
@@ -239,8 +240,8 @@ TEST_F(FaceWindowTest, WheelZoomsShiftWheelMovesTheThresholdCtrlWheelZoomsThePic
     EXPECT_NE(zoomed, start);
     wheel(view, -10);
     EXPECT_EQ(view->layer().zoom, 1);
-    EXPECT_EQ(stack().index(), steps) << "still the same burst";
     EXPECT_EQ(pixels(), start);
+    EXPECT_EQ(stack().index(), --steps) << "one burst, back where it began: no step at all";
     // Once the wheel rests, the next burst is a step of its own.
     emit view->wheelRested(view);
     wheel(view, 2);

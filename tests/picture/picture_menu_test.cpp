@@ -79,7 +79,10 @@ TEST_F(PictureMenuTest, ItemsAreGreyedWhenTheyCannotAct) {
     EXPECT_FALSE(menu()->pasteAction()->isEnabled());
     EXPECT_FALSE(menu()->fitAction()->isEnabled());  // no picture yet
     EXPECT_FALSE(menu()->rotateMenu()->menuAction()->isEnabled());
-    QAction* saveAsTemplate = menu()->menu()->actions().back();
+    QAction* saveAsTemplate = nullptr;
+    for (QAction* item : menu()->menu()->actions())
+        if (item->text() == QStringLiteral("保存为模板…")) saveAsTemplate = item;
+    ASSERT_NE(saveAsTemplate, nullptr);
     EXPECT_FALSE(saveAsTemplate->isEnabled());
     EXPECT_TRUE(menu()->openAction()->isEnabled());
     closeMenu();
