@@ -8,6 +8,7 @@
 
 #include "base/qimage_view.h"
 #include "meme/caption_text.h"
+#include "meme/face_geometry.h"
 
 namespace qc {
 namespace {
@@ -59,17 +60,20 @@ void MakeStark(QImage& image, int threshold) {
 
 // The face as the slot shows it, in the slot's own frame: centred on the ellipse's centre.
 QImage FaceInSlot(const FaceLayer& face) {
-    const int w = int(std::ceil(face.radiusX * 2)), h = int(std::ceil(face.radiusY * 2));
-    if (w <= 0 || h <= 0 || face.image.isNull()) return {};
+    const double fullW = std::ceil(face.radiusX * 2), fullH = std::ceil(face.radiusY * 2);
+    if (!(fullW >= 1 && fullH >= 1) || face.image.isNull()) return {};
+    // A slot on a box zoomed far is drawn at a resolution the memory allows and stretched: the
+    // full size could take gigabytes for pixels no screen shows apart.
+    const double fewer = std::min(1.0, std::sqrt(double(kMaxFaceSlotPixels) / (fullW * fullH)));
+    const int w = std::max(1, int(fullW * fewer)), h = std::max(1, int(fullH * fewer));
     QImage slot(w, h, QImage::Format_ARGB32_Premultiplied);
+    if (slot.isNull()) return {};
     slot.fill(Qt::transparent);
     QPainter p(&slot);
     p.setRenderHints(QPainter::SmoothPixmapTransform | QPainter::Antialiasing);
-    const QSizeF own(face.image.size());
-    const double cover = std::max(face.radiusX * 2 / own.width(), face.radiusY * 2 / own.height()) *
-                         std::max(face.zoom, 0.01);
-    const QSizeF size = own * cover;
-    const QPointF centre = QPointF(w / 2.0, h / 2.0) + face.offset;
+    if (fewer < 1) p.scale(double(w) / fullW, double(h) / fullH);
+    const QSizeF size = FaceCoverSize(face);
+    const QPointF centre = QPointF(fullW / 2.0, fullH / 2.0) + face.offset;
     p.drawImage(QRectF(centre - QPointF(size.width() / 2, size.height() / 2), size), face.image);
     p.end();
     if (face.blackAndWhite) MakeStark(slot, std::clamp(face.threshold, 0, 255));

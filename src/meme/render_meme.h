@@ -23,6 +23,9 @@ inline constexpr ErrorKind BoxHasNoArea{64};
 // whole stretched copy (a fully zoomed box would need gigabytes).
 inline constexpr qint64 kMaxStretchedPixels = 16 * 1024 * 1024;
 
+// Above this many pixels a face's slot is drawn at a lower resolution and stretched over it.
+inline constexpr qint64 kMaxFaceSlotPixels = 16 * 1024 * 1024;
+
 // Whether a box this size keeps the picture stretched to it whole.
 bool KeepsStretchedCopy(QSize box);
 // The picture stretched to exactly the box's size with smooth filtering, as the box shows it.

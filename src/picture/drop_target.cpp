@@ -152,7 +152,7 @@ bool DropTarget::eventFilter(QObject* watched, QEvent* event) {
     }
     // Picture data is taken as a paste takes it, its bytes before any file list beside them.
     if (drop->modifiers() & Qt::ControlModifier)
-        emit stickerDropped(data);
+        emit stickerDropped(data, drop->position().toPoint());
     else if (OffersPictureData(data))
         emit pictureDataReceived(data);
     else

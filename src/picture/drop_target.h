@@ -42,9 +42,10 @@ class DropTarget : public QObject {
     void fileReceived(const QStringList& paths);
     // A drop that carries picture data; the data lives only while this is handled.
     void pictureDataReceived(const QMimeData* data);
-    // A picture (files or data) dropped with Ctrl held: laid over the picture as a sticker
-    // instead of replacing it. The data lives only while this is handled.
-    void stickerDropped(const QMimeData* data);
+    // A picture (files or data) dropped with Ctrl held at `at` (window coordinates): laid over
+    // the picture as a sticker, or into a face slot there, instead of replacing it. The data
+    // lives only while this is handled.
+    void stickerDropped(const QMimeData* data, QPoint at = QPoint(-1, -1));
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "caption/caption_handlers.h"
+#include "face/face_set.h"
 #include "shell/meme_history.h"
 #include "shell/picture_area.h"
 #include "shell/window_parts.h"
@@ -42,6 +43,14 @@ bool CaptionKeys::eventFilter(QObject* watched, QEvent* event) {
     int dx = 0;
     int dy = 0;
     StickerControls& stickers = m_ui.sticker;
+    FaceControls& faces = m_ui.face;
+    if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier && faces.current &&
+        pictureAreaHasFocus()) {
+        RemoveFace(faces, faces.current);
+        m_ui.history->record();
+        event->accept();
+        return true;
+    }
     if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier && stickers.current &&
         pictureAreaHasFocus()) {
         RemoveSticker(stickers, stickers.current);

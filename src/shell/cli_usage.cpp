@@ -67,9 +67,10 @@ constexpr std::array<CliOption, 26> kRenderOptions = {{
      "or .webp output animated: on its own delays over a still picture, on the picture's over "
      "an animated one; a still output takes its first frame. 16 stickers at most."},
     {"--face FILE",
-     "Puts the picture in FILE into the template's face slot (the panda heads have one): it "
-     "covers the slot's oval, cut to it with a soft edge, in stark black and white on the "
-     "panda heads. Needs such a --template; not with --crop, --rotate or --flip."},
+     "Puts the picture in FILE into the template's face slot (the panda and mushroom heads and "
+     "the other templates with a face have one): it covers the slot's oval, cut to it with a "
+     "soft edge, in stark black and white on the pandas. Needs such a --template; not with "
+     "--crop, --rotate or --flip."},
     {"--crop X,Y,W,H",
      "Cuts the picture to the W x H rectangle at X,Y, in the picture's own pixels (every frame "
      "of an animation); what reaches past its edges is left out. The box keeps its scale of "

@@ -15,6 +15,7 @@
 #include "caption/slider_bar.h"
 #include "caption/trans_label.h"
 #include "export/export_handlers.h"
+#include "face/face_set.h"
 #include "meme/font_description.h"
 #include "picture/drop_target.h"
 #include "picture/file_drop.h"
@@ -28,6 +29,7 @@
 #include "picture/picture_wheel.h"
 #include "picture/screenshot.h"
 #include "shell/caption_keys.h"
+#include "shell/face_wiring.h"
 #include "shell/group_box.h"
 #include "shell/meme_history.h"
 #include "shell/meme_of_window.h"
@@ -76,6 +78,7 @@ void WireCaption(WindowParts& ui, TransLabel* label) {
     // Choosing a caption changes no meme: undo passes over it.
     On(label, &TransLabel::leftButtonPressed, [&ui, &c, &h, label](int x, int y, int keys) {
         MakeStickerCurrent(ui.sticker, nullptr);
+        MakeFaceCurrent(ui.face, nullptr);
         OnCaptionPressed(c, label, x, y, keys);
         h.settle();
     });
@@ -136,6 +139,7 @@ void HandOutParts(WindowParts& ui, QWidget& window, ProgramState& state) {
     };
     ui.exports.meme = [&ui] { return MemeOfWindow(ui); };
     HandOutStickerParts(ui, window);
+    HandOutFaceParts(ui, window);
     ui.document = new MemeDocument(&window);
     ui.history = new MemeHistory(ui, *ui.document, &window);
 }

@@ -13,6 +13,7 @@
 #include "shell/control_builder.h"
 #include "shell/event_wiring.h"
 #include "shell/export_wiring.h"
+#include "shell/face_wiring.h"
 #include "shell/group_box.h"
 #include "shell/meme_history.h"
 #include "shell/picture_area.h"
@@ -38,6 +39,7 @@ MainWindow::MainWindow(ProgramState& state, QWidget* parent)
     AttachUserTemplates(m_parts.picture);
     // Last in the picture area's menu, so every item before keeps its place for the keyboard.
     WireStickers(m_parts);
+    WireFaces(m_parts);
     // Esc closes the window whichever control has the focus, so look at keys before any control.
     qApp->installEventFilter(this);
     InitialiseWindow(m_parts);

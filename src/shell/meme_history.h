@@ -19,7 +19,7 @@ class MemeHistory : public QObject {
     Q_OBJECT
   public:
     // Repeated actions whose run merges into one step; a run ends at the next other step.
-    enum class Gesture { None = -1, Typing = 1, Nudge = 2 };
+    enum class Gesture { None = -1, Typing = 1, Nudge = 2, FaceZoom = 3, FaceThreshold = 4 };
 
     MemeHistory(WindowParts& ui, MemeDocument& document, QWidget* window);
 

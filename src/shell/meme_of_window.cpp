@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "caption/trans_label.h"
+#include "face/face_view.h"
 #include "picture/picture_box.h"
 #include "shell/window_parts.h"
 #include "sticker/sticker_view.h"
@@ -47,13 +48,16 @@ std::vector<QWidget*> LayerWidgets(const std::vector<TransLabel*>& captions,
 }
 
 Meme MemeOfWindow(const PictureBox& box, const std::vector<TransLabel*>& captions,
-                  const TransLabel* current, const std::vector<StickerView*>& stickers) {
+                  const TransLabel* current, const std::vector<StickerView*>& stickers,
+                  const std::vector<FaceView*>& faces) {
     Meme meme;
     meme.picture = box.shownPicture();
     meme.frame = box.currentFrame();
     meme.box = box.size();
     meme.zoom = box.zoomScale();
     meme.background = box.backgroundColour();
+    // A face keeps its layer in the box's coordinates already.
+    for (const FaceView* face : faces) meme.layers.push_back(face->layer());
     for (QWidget* widget : LayerWidgets(captions, stickers)) {
         if (!Shown(*widget)) continue;
         const QPoint offset = OffsetOver(box, *widget);
@@ -73,8 +77,8 @@ Meme MemeOfWindow(const PictureBox& box, const std::vector<TransLabel*>& caption
 }
 
 Meme MemeOfWindow(const WindowParts& ui) {
-    return MemeOfWindow(*ui.picture.box, ui.caption.captions, ui.caption.label,
-                        ui.sticker.stickers);
+    return MemeOfWindow(*ui.picture.box, ui.caption.captions, ui.caption.label, ui.sticker.stickers,
+                        ui.face.faces);
 }
 
 }  // namespace qc

@@ -5,6 +5,7 @@
 #include <QShortcut>
 
 #include "caption/caption_set.h"
+#include "face/face_set.h"
 #include "meme/sticker_geometry.h"
 #include "picture/drop_target.h"
 #include "picture/picture_box.h"
@@ -13,6 +14,7 @@
 #include "picture/picture_menu.h"
 #include "picture/picture_offer.h"
 #include "picture/picture_wheel.h"
+#include "shell/face_wiring.h"
 #include "shell/meme_history.h"
 #include "shell/meme_of_window.h"
 #include "shell/picture_area.h"
@@ -61,7 +63,8 @@ void WireSticker(WindowParts& ui, StickerView* view) {
     MemeHistory& h = *ui.history;
     ui.picture.wheel->watch(view);
     // Choosing a layer changes no meme: undo passes over it.
-    QObject::connect(view, &StickerView::pressed, view, [&s, &h](StickerView* pressed) {
+    QObject::connect(view, &StickerView::pressed, view, [&ui, &s, &h](StickerView* pressed) {
+        MakeFaceCurrent(ui.face, nullptr);
         MakeStickerCurrent(s, pressed);
         h.settle();
     });
@@ -105,7 +108,10 @@ void WireStickers(WindowParts& ui) {
     QObject::connect(ui.picture.menu, &PictureMenu::aboutToShow, paste,
                      [paste] { paste->setEnabled(OffersAnyPicture(ClipboardData())); });
     QObject::connect(ui.picture.dropTarget, &DropTarget::stickerDropped, s.window,
-                     [&ui](const QMimeData* data) { TakeSticker(ui, ReadOfferedPicture(data)); });
+                     [&ui](const QMimeData* data, QPoint at) {
+                         if (!TakeDroppedFace(ui, data, at))
+                             TakeSticker(ui, ReadOfferedPicture(data));
+                     });
 
     StickerMenu* m = s.menu;
     QObject::connect(m, &StickerMenu::mirrorRequested, m, [&ui](StickerView* v) {

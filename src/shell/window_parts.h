@@ -2,6 +2,7 @@
 
 #include "caption/caption_controls.h"
 #include "export/export_controls.h"
+#include "face/face_controls.h"
 #include "picture/picture_controls.h"
 #include "sticker/sticker_controls.h"
 
@@ -17,6 +18,7 @@ struct WindowParts {
     CaptionControls caption;
     ExportControls exports;
     StickerControls sticker;
+    FaceControls face;
     GroupBox* pictureGroup = nullptr;  // frames the picture area
     MemeDocument* document = nullptr;  // the meme being made, with its undo steps
     MemeHistory* history = nullptr;    // hands each finished action to the document

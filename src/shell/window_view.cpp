@@ -9,6 +9,7 @@
 #include "caption/edit_box.h"
 #include "caption/slider_bar.h"
 #include "caption/trans_label.h"
+#include "face/face_set.h"
 #include "picture/list_box.h"
 #include "picture/picture_box.h"
 #include "picture/user_templates.h"
@@ -61,7 +62,9 @@ void ShowMeme(WindowParts& ui, const Meme& meme, const WindowView& v) {
     QWidget* ceiling = LayersCeiling(LayerWidgets(c.captions, ui.sticker.stickers));
     std::size_t count = 0;
     std::vector<StickerLayer> stickers;
+    std::vector<FaceLayer> faces;
     for (const MemeLayer& layer : meme.layers) {
+        if (const auto* face = std::get_if<FaceLayer>(&layer)) faces.push_back(*face);
         count += std::holds_alternative<CaptionLayer>(layer);
         if (const auto* sticker = std::get_if<StickerLayer>(&layer)) {
             stickers.push_back(*sticker);
@@ -70,6 +73,7 @@ void ShowMeme(WindowParts& ui, const Meme& meme, const WindowView& v) {
     }
     KeepCaptionCount(c, count);
     KeepStickers(ui.sticker, stickers);
+    KeepFaces(ui.face, faces);
     std::vector<QWidget*> order;
     std::size_t index = 0;
     for (std::size_t i = 0; i < meme.layers.size(); ++i) {

@@ -188,7 +188,7 @@ TEST_F(CliStickers, FaceFillsTheSlotOnly) {
         const char* why;
         QStringList arguments;
     } refused[] = {
-        {"no slot", {"--template", "0", "--face", path("face.png")}},
+        {"no slot", {"--template", "13", "--face", path("face.png")}},
         {"a picture", {"--picture", base, "--face", path("face.png")}},
         {"two faces, one slot",
          {"--template", "27", "--face", path("face.png"), "--face", path("face.png")}},

@@ -49,9 +49,10 @@ TEST_F(PictureMenuTest, OpensOverThePictureAreaWithItsItems) {
     QStringList texts;
     for (QAction* action : menu()->menu()->actions())
         if (!action->isSeparator()) texts.append(action->text());
-    EXPECT_EQ(texts, QStringList({"打开图片…", "粘贴图片", "适应窗口", "原始大小", "截图…", "旋转",
-                                  "翻转", "裁剪", "添加文字", "删除文字", "另存为…", "导出…",
-                                  "保存为模板…", "添加贴图…", "粘贴为贴图"}));
+    EXPECT_EQ(texts,
+              QStringList({"打开图片…", "粘贴图片", "适应窗口", "原始大小", "截图…", "旋转", "翻转",
+                           "裁剪", "添加文字", "删除文字", "另存为…", "导出…", "保存为模板…",
+                           "添加贴图…", "粘贴为贴图", "放入脸部…", "脸部黑白"}));
     EXPECT_EQ(menu()->openAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
     EXPECT_EQ(menu()->pasteAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_V));
 
@@ -79,7 +80,10 @@ TEST_F(PictureMenuTest, ItemsAreGreyedWhenTheyCannotAct) {
     EXPECT_FALSE(menu()->pasteAction()->isEnabled());
     EXPECT_FALSE(menu()->fitAction()->isEnabled());  // no picture yet
     EXPECT_FALSE(menu()->rotateMenu()->menuAction()->isEnabled());
-    QAction* saveAsTemplate = menu()->menu()->actions().back();
+    QAction* saveAsTemplate = nullptr;
+    for (QAction* item : menu()->menu()->actions())
+        if (item->text() == QStringLiteral("保存为模板…")) saveAsTemplate = item;
+    ASSERT_NE(saveAsTemplate, nullptr);
     EXPECT_FALSE(saveAsTemplate->isEnabled());
     EXPECT_TRUE(menu()->openAction()->isEnabled());
     closeMenu();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -9,6 +10,7 @@
 #include "convert/gbk.h"
 #include "picture/formats/jpeg_reader.h"
 #include "picture/template_catalog.h"
+#include "picture/template_face_slots.h"
 
 namespace {
 
@@ -77,6 +79,34 @@ TEST_P(TemplateCatalogTest, EmbeddedPictureMatchesItsRow) {
             ASSERT_TRUE(r == g && g == b) << "pixel " << i;
         }
     }
+}
+
+// Each face slot lies wholly inside its picture, turned as it is, and is a real ellipse: a face
+// put there never reaches beyond the template.
+TEST_P(TemplateCatalogTest, FaceSlotsLieInsideThePicture) {
+    const qc::TemplateEntry& entry = qc::TemplateCatalog()[GetParam()];
+    SCOPED_TRACE(entry.resource);
+    for (const qc::FaceSlot& slot : qc::FaceSlotsOf(GetParam())) {
+        EXPECT_GE(slot.radiusX, 8);
+        EXPECT_GE(slot.radiusY, 8);
+        const double turn = slot.angle * M_PI / 180;
+        const double c = std::abs(std::cos(turn)), s = std::abs(std::sin(turn));
+        // Half the width and height of the turned ellipse's bounding box.
+        const double halfW = std::hypot(slot.radiusX * c, slot.radiusY * s);
+        const double halfH = std::hypot(slot.radiusX * s, slot.radiusY * c);
+        EXPECT_GE(slot.centreX - halfW, 0);
+        EXPECT_GE(slot.centreY - halfH, 0);
+        EXPECT_LE(slot.centreX + halfW, entry.pictureWidth);
+        EXPECT_LE(slot.centreY + halfH, entry.pictureHeight);
+    }
+}
+
+TEST(TemplateCatalog, FaceSlotsOfAnIndexBeyondTheListAreNone) {
+    EXPECT_TRUE(qc::FaceSlotsOf(-1).empty());
+    EXPECT_TRUE(qc::FaceSlotsOf(int(qc::TemplateCatalog().size())).empty());
+    // The panda heads and the mushroom heads all take a face.
+    for (const int index : {27, 28, 36, 17, 18, 19, 20, 21, 25, 26, 30, 31, 33, 35})
+        EXPECT_EQ(qc::FaceSlotsOf(index).size(), 1u) << index;
 }
 
 INSTANTIATE_TEST_SUITE_P(AllRows, TemplateCatalogTest,

@@ -267,7 +267,7 @@ TEST(ServeRequest, StickersAndFacesNameTheirUploadedParts) {
          nine + R"("stickers":[)" + QByteArray(R"({"upload":"dog"},)").repeated(8) +
              R"({"upload":"dog"}]})",
          413},
-        {"a face on a template without a slot", nine + R"("faces":["dog"]})", 400},
+        {"a face on a template without a slot", R"({"template":"13","faces":["dog"]})", 400},
         {"two faces for one slot", R"({"template":"27","faces":["dog","dog"]})", 400},
         {"a face that is no picture", R"({"template":"27","faces":["text"]})", 415},
     };
@@ -289,7 +289,9 @@ TEST(ServeRequest, TemplatesAreFoundByIdOrNameAndListedWithPinyin) {
     EXPECT_EQ(third.value("width").toInt(), 160);
     EXPECT_EQ(third.value("places").toObject().value("bottom").toObject().value("y").toInt(),
               155 - 31);
-    EXPECT_TRUE(third.value("faces").toArray().isEmpty());
+    // The chicken of 马杀鸡 has no face to replace.
+    EXPECT_TRUE(
+        list.value("templates").toArray().at(13).toObject().value("faces").toArray().isEmpty());
     const QJsonObject pandaHead = list.value("templates").toArray().at(27).toObject();
     ASSERT_EQ(pandaHead.value("faces").toArray().size(), 1);
     EXPECT_GT(pandaHead.value("faces").toArray().at(0).toObject().value("rx").toDouble(), 0);

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 #include <functional>
 
 #include "base/qimage_view.h"
@@ -19,6 +20,8 @@
 #include "caption/trans_label.h"
 #include "export/snapshot.h"
 #include "export/test_window.h"
+#include "face/face_menu.h"
+#include "face/face_view.h"
 #include "picture/drop_target.h"
 #include "picture/picture_menu.h"
 #include "shell/meme_history.h"
@@ -124,6 +127,18 @@ void PickStickerItem(TestWindow& w, const QString& text) {
     for (QAction* item : items)
         if (item->text() == text) item->trigger();
     s.menu->menu()->hide();
+}
+
+// An item of the picture area's menu, as it shows when opened.
+void PickPictureItem(TestWindow& w, const QString& text) {
+    emit w.ui().picture.menu->aboutToShow();
+    for (QAction* item : w.ui().picture.menu->menu()->actions())
+        if (item->text() == text) item->trigger();
+}
+
+FaceView* OnlyFaceView(TestWindow& w) {
+    const FaceControls& f = w.ui().face;
+    return f.faces.size() == 1 ? f.faces.front() : nullptr;
 }
 
 struct Action {
@@ -243,6 +258,63 @@ TEST(MemeHistory, EachActionUndoesToTheStateBeforeAndRedoesToTheStateAfter) {
         {"delete sticker",
          [](TestWindow& w, const QTemporaryDir&) {
              PickStickerItem(w, QStringLiteral("删除贴图"));
+         }},
+        {"panda head",
+         [](TestWindow& w, const QTemporaryDir&) {
+             ListBox* list = w.ui().picture.templateList;
+             {
+                 const QSignalBlocker quiet(list);
+                 list->setCurrentRow(27);
+             }
+             emit list->itemSelectedEvent();
+         }},
+        {"put face",
+         [](TestWindow& w, const QTemporaryDir& d) {
+             const QString file = PictureFile(d, "face.png", Qt::darkMagenta);
+             QImage face(file);
+             for (int x = 0; x < face.width(); ++x) face.setPixelColor(x, x / 2, Qt::yellow);
+             face.save(file);
+             w.ui().picture.menu->setFileChooser(
+                 [file](QWidget*, const QString&, const QString&, const QString&) { return file; });
+             PickPictureItem(w, QStringLiteral("放入脸部…"));
+         }},
+        {"move face",
+         [](TestWindow& w, const QTemporaryDir&) {
+             FaceView* view = OnlyFaceView(w);
+             ASSERT_NE(view, nullptr);
+             const QPoint from = view->rect().center();
+             QTest::mousePress(view, Qt::LeftButton, {}, from);
+             const QPointF at = from + QPoint(30, 0);
+             QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton,
+                              Qt::LeftButton, {});
+             QApplication::sendEvent(view, &move);
+             QTest::mouseRelease(view, Qt::LeftButton, {}, at.toPoint());
+         }},
+        {"zoom face",
+         [](TestWindow& w, const QTemporaryDir&) {
+             FaceView* view = OnlyFaceView(w);
+             ASSERT_NE(view, nullptr);
+             const QPointF at = view->rect().center();
+             for (int i = 0; i < 3; ++i) {
+                 QWheelEvent turn(at, view->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                                  {}, Qt::NoScrollPhase, false);
+                 QApplication::sendEvent(view, &turn);
+             }
+             emit view->wheelRested(view);
+         }},
+        {"face black and white",
+         [](TestWindow& w, const QTemporaryDir&) {
+             PickPictureItem(w, QStringLiteral("脸部黑白"));
+         }},
+        {"remove face",
+         [](TestWindow& w, const QTemporaryDir&) {
+             FaceView* view = OnlyFaceView(w);
+             ASSERT_NE(view, nullptr);
+             FaceMenu* menu = w.ui().face.menu;
+             menu->popup(view, QPoint());
+             for (QAction* item : menu->menu()->actions())
+                 if (item->text() == QStringLiteral("移除脸部")) item->trigger();
+             menu->menu()->hide();
          }},
     };
     QUndoStack& stack = ui.history->stack();

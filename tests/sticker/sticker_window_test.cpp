@@ -104,21 +104,25 @@ class StickerWindowTest : public testing::Test {
 };
 
 TEST_F(StickerWindowTest, ComeFromTheClipboardAFileAndACtrlDrop) {
-    // Last in the picture area's menu, so every item before keeps its place for the keyboard.
+    // Near the end of the picture area's menu (only the face items come after), so every item
+    // before keeps its place for the keyboard.
     const QList<QAction*> items = pictureMenu()->actions();
-    EXPECT_EQ(items[items.size() - 2]->text(), QStringLiteral("添加贴图…"));
-    EXPECT_EQ(items.back()->text(), QStringLiteral("粘贴为贴图"));
-    EXPECT_EQ(items.back()->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
+    QAction* paste = ItemOf(pictureMenu(), QStringLiteral("粘贴为贴图"));
+    ASSERT_NE(paste, nullptr);
+    const qsizetype at = items.indexOf(paste);
+    EXPECT_EQ(items[at - 1]->text(), QStringLiteral("添加贴图…"));
+    EXPECT_EQ(at, items.size() - 4) << "only a separator, 放入脸部… and 脸部黑白 come after";
+    EXPECT_EQ(paste->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
     QGuiApplication::clipboard()->setText(QStringLiteral("text only"));
     emit w.ui().picture.menu->aboutToShow();
-    EXPECT_FALSE(items.back()->isEnabled());
+    EXPECT_FALSE(paste->isEnabled());
     QGuiApplication::clipboard()->setImage(StickerImage(300, 100));
     emit w.ui().picture.menu->aboutToShow();
-    EXPECT_TRUE(items.back()->isEnabled());
+    EXPECT_TRUE(paste->isEnabled());
 
     // Pasted: centred on the picture the user sees, fitting half of it.
     const int steps = w.ui().history->stack().index();
-    items.back()->trigger();
+    paste->trigger();
     ASSERT_EQ(s().stickers.size(), 1u);
     EXPECT_EQ(w.ui().history->stack().index(), steps + 1);
     const Meme withOne = w.meme();
