@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/save_file.h"
+#include "export/edited_frames.h"
 #include "export/meme_gif.h"
 #include "picture/formats/animation.h"
 #include "picture/formats/gif_frame_stream.h"
@@ -29,13 +30,17 @@ Result<void> ReplayAnimatedMeme(const AnimatedMeme& meme, const ExportJob::Progr
     if (DetectPictureKind(BytesOf(meme.gif)) == PictureKind::Gif) {
         auto stream = GifFrameStream::FromBytes(BytesOf(meme.gif), background);
         QC_TRY(stream);
-        QC_TRY(encode(FramesOf(*stream), stream->loopCount(), percent));
+        auto played = EditedFramesOf(FramesOf(*stream), meme.timeline);
+        QC_TRY(played);
+        QC_TRY(encode(*played, stream->loopCount(), percent));
         return CheckStreamedWhole(*stream);
     }
     if (!meme.animation) return Fail("the picture is not animated");
     auto canvas = AnimationCanvas::Create(meme.animation, background);
     QC_TRY(canvas);
-    return encode(FramesOf(*canvas), meme.animation->loopCount(), percent);
+    auto played = EditedFramesOf(FramesOf(*canvas), meme.timeline);
+    QC_TRY(played);
+    return encode(*played, meme.animation->loopCount(), percent);
 }
 
 bool ShowsAnimation(const Meme& meme) {
@@ -50,7 +55,8 @@ Result<AnimatedMeme> AnimatedMemeOf(const Meme& meme) {
     // A long GIF the box plays only the start of is still exported whole, from its bytes.
     const std::size_t frames =
         std::max(animation->frames().size(), meme.picture.picture.framesInFile);
-    return AnimatedMeme{meme.picture.bytes, animation, std::move(layers.value()), int(frames)};
+    return AnimatedMeme{meme.picture.bytes, animation, std::move(layers.value()), int(frames),
+                        meme.picture.timeline};
 }
 
 Result<std::string> SaveAnimatedMeme(const AnimatedMeme& meme, const std::string& folder,

@@ -11,6 +11,7 @@
 #include "export/export_job.h"
 #include "export/meme_gif.h"
 #include "meme/meme.h"
+#include "meme/timeline_edit.h"
 
 namespace qc {
 
@@ -24,6 +25,8 @@ struct AnimatedMeme {
     std::shared_ptr<const Animation> animation;
     MemeLayers layers;
     int frameCount = 0;
+    // The picture's cut, speed and order, which every export plays its frames through.
+    TimelineEdit timeline;
 };
 
 // Takes the meme's frames one at a time with the animation's loop count and a progress that

@@ -12,6 +12,8 @@
 #include "base/file_reading.h"
 #include "base/save_file.h"
 #include "export/caption_frame.h"
+#include "export/edited_frames.h"
+#include "export/meme_clip.h"
 #include "export/meme_gif.h"
 #include "export/meme_webp.h"
 #include "export/output_formats.h"
@@ -88,6 +90,24 @@ Result<void> WriteWebp(const std::string& output, const MemeLayers& layers, int 
     return {};
 }
 
+// A clip is encoded whole in the video plugin, which hands back its bytes once every frame was
+// had; then the file takes its name.
+Result<void> WriteClip(const std::string& output, const MemeLayers& layers,
+                       const NextMemeFrame& next, const std::function<Result<void>()>& whole,
+                       ClipCoding coding) {
+    auto file = AtomicFileWriter::CreateReplacing(output);
+    QC_TRY(file);
+    ClipTrial trial;
+    trial.coding = coding;
+    auto clip = EncodeMemeClip(layers, next, trial);
+    QC_TRY(clip);
+    QC_TRY(whole());
+    QC_TRY(file->write(*clip));
+    auto committed = file->commit(true);
+    QC_TRY(committed);
+    return {};
+}
+
 OutputFormat OutputOf(const RenderOptions& options) {
     const OutputFormatRow* row = OutputFormatForName(options.output, kRenderOutput);
     return row ? row->format : OutputFormat::Png;
@@ -111,16 +131,21 @@ bool PictureAnimates(const std::string& path) {
 
 bool StreamsGifPicture(const RenderOptions& options) {
     const OutputFormat out = OutputOf(options);
-    // A changed picture is drawn from its changed frames, which only a whole read gives.
+    // A changed picture is drawn from its changed frames, which only a whole read gives; a
+    // timeline edit is checked against the whole animation's length first.
     return options.picturePath && options.pictureEdits.empty() &&
+           options.timeline.changesNothing() &&
            (out == OutputFormat::Gif || out == OutputFormat::WebP) &&
            IsGifFile(*options.picturePath);
 }
 
-bool RendersAnimation(const RenderOptions& options) {
+bool RendersAnimation(const RenderOptions& options, const Meme& meme) {
     const OutputFormat out = OutputOf(options);
-    return out == OutputFormat::Gif || (out == OutputFormat::WebP && options.picturePath &&
-                                        PictureAnimates(*options.picturePath));
+    if (out == OutputFormat::Gif) return true;
+    if (out != OutputFormat::WebP && out != OutputFormat::Mp4 && out != OutputFormat::WebM)
+        return false;
+    return meme.picture.picture.animation ||
+           (options.picturePath && PictureAnimates(*options.picturePath));
 }
 
 Result<GifFrameStream> OpenGifPicture(const std::string& path) {
@@ -149,7 +174,7 @@ int RenderGif(const Meme& meme, const RenderOptions& options, GifFrameStream* st
     }
     // The frames from the first, once per encode: a fit to a size encodes more than once.
     int passes = 0;
-    const auto restart = [&]() -> Result<NextMemeFrame> {
+    const auto unedited = [&]() -> Result<NextMemeFrame> {
         if (stream) {
             if (passes++ > 0) {
                 auto again = OpenGifPicture(*options.picturePath);
@@ -166,6 +191,11 @@ int RenderGif(const Meme& meme, const RenderOptions& options, GifFrameStream* st
             return FramesOf(*canvas);
         }
         return OnlyFrame(*still);
+    };
+    const auto restart = [&]() -> Result<NextMemeFrame> {
+        auto frames = unedited();
+        QC_TRY(frames);
+        return EditedFramesOf(std::move(frames.value()), meme.picture.timeline);
     };
     const auto whole = [&]() -> Result<void> {
         return stream ? CheckStreamedWhole(*stream) : Result<void>();
@@ -187,8 +217,13 @@ int RenderGif(const Meme& meme, const RenderOptions& options, GifFrameStream* st
     }
     auto next = restart();
     if (!next) return Failure(next.error());
-    const auto written = webp ? WriteWebp(options.output, *layers, loop, *next, whole)
-                              : WriteGif(options.output, *layers, loop, *next, whole, start);
+    const OutputFormat out = OutputOf(options);
+    const auto written = out == OutputFormat::Mp4
+                             ? WriteClip(options.output, *layers, *next, whole, ClipCoding::H264Mp4)
+                         : out == OutputFormat::WebM
+                             ? WriteClip(options.output, *layers, *next, whole, ClipCoding::Vp9Webm)
+                         : webp ? WriteWebp(options.output, *layers, loop, *next, whole)
+                                : WriteGif(options.output, *layers, loop, *next, whole, start);
     if (!written) return Failure(options.output + ": " + written.error());
     return kExitOk;
 }

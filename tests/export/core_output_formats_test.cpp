@@ -71,7 +71,7 @@ TEST(OutputFormats, EachRowWritesWhatItsNameSays) {
         const OutputFormatRow* row = OutputFormatForName(c.name, c.use);
         EXPECT_EQ(row ? std::string(row->name) : "-", c.format ? c.format : "-");
     }
-    EXPECT_EQ(OutputExtensionsText(kRenderOutput), ".jpg, .png, .bmp, .gif or .webp");
+    EXPECT_EQ(OutputExtensionsText(kRenderOutput), ".jpg, .png, .bmp, .gif, .webp, .mp4 or .webm");
     EXPECT_EQ(OutputExtensionsText(kDecodeOutput), ".png or .pam");
 }
 
