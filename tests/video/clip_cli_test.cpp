@@ -163,7 +163,9 @@ TEST(ClipOut, WholeClipKeepsItsFramesAndLength) {
         ASSERT_EQ(ran.code, 0) << ran.said;
         const Probed probed = Probe(out);
         EXPECT_EQ(probed.codec, o.codec);
-        if (probed.codec != "gif") EXPECT_EQ(probed.pixelFormat, "yuv420p");
+        if (probed.codec != "gif") {
+            EXPECT_EQ(probed.pixelFormat, "yuv420p");
+        }
         EXPECT_EQ(probed.frames, 30);
         EXPECT_NEAR(probed.seconds, 3.0, 0.021);
     }
