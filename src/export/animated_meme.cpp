@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/save_file.h"
+#include "export/edited_frames.h"
 #include "export/meme_gif.h"
 #include "export/sticker_playback.h"
 #include "meme/meme_timeline.h"
@@ -52,14 +53,21 @@ Result<void> ReplayAnimatedMeme(const AnimatedMeme& meme, const ExportJob::Progr
     if (DetectPictureKind(BytesOf(meme.gif)) == PictureKind::Gif) {
         auto stream = GifFrameStream::FromBytes(BytesOf(meme.gif), background);
         QC_TRY(stream);
-        QC_TRY(encode(layers, withStickers(FramesOf(*stream)), stream->loopCount(), percent));
+        // The stickers follow the picture as it is cut and played.
+        auto played = EditedFramesOf(FramesOf(*stream), meme.timeline);
+        QC_TRY(played);
+        QC_TRY(
+            encode(layers, withStickers(std::move(played.value())), stream->loopCount(), percent));
         QC_TRY(stickersWhole());
         return CheckStreamedWhole(*stream);
     }
     if (!meme.animation) return Fail("the picture is not animated");
     auto canvas = AnimationCanvas::Create(meme.animation, background);
     QC_TRY(canvas);
-    QC_TRY(encode(layers, withStickers(FramesOf(*canvas)), meme.animation->loopCount(), percent));
+    auto played = EditedFramesOf(FramesOf(*canvas), meme.timeline);
+    QC_TRY(played);
+    QC_TRY(encode(layers, withStickers(std::move(played.value())), meme.animation->loopCount(),
+                  percent));
     return stickersWhole();
 }
 
@@ -83,6 +91,7 @@ Result<AnimatedMeme> AnimatedMemeOf(const Meme& meme) {
     // A long GIF the box plays only the start of is still exported whole, from its bytes.
     animated.frameCount =
         int(std::max(animation->frames().size(), meme.picture.picture.framesInFile));
+    animated.timeline = meme.picture.timeline;
     return animated;
 }
 

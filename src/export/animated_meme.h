@@ -11,6 +11,7 @@
 #include "export/export_job.h"
 #include "export/meme_gif.h"
 #include "meme/meme.h"
+#include "meme/timeline_edit.h"
 
 namespace qc {
 
@@ -26,6 +27,8 @@ struct AnimatedMeme {
     int frameCount = 0;
     // Set when a sticker animates: the meme whose layers are painted again for each frame.
     std::shared_ptr<const Meme> playing;
+    // The picture's cut, speed and order, which every export plays its frames through.
+    TimelineEdit timeline;
 };
 
 // Takes the meme's frames one at a time with the layers to put over them, the animation's loop

@@ -1,6 +1,7 @@
 #include "export/meme_gif.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "base/qimage_view.h"
 #include "base/save_file.h"
 #include "export/export_errors.h"
+#include "meme/timeline_edit.h"
 #include "picture/formats/animation.h"
 #include "picture/formats/gif_frame_stream.h"
 
@@ -174,14 +176,21 @@ Result<void> CheckStreamedWhole(const GifFrameStream& stream) {
 }
 
 NextMemeFrame FramesOf(AnimationCanvas& canvas) {
-    return [&canvas](QImage& frame, int& delay) {
-        if (canvas.wrapped()) return false;
-        const int ms = canvas.advance();
-        // advance() steps onto the first frame again after the last; that pass is not ours.
-        if (canvas.wrapped()) return false;
-        frame = ImageView(canvas.canvas());
-        delay = (ms + 5) / 10;
-        return true;
+    // Frames timed in ms (a WebP's, a clip's) end where the time so far rounds to, so a clip's
+    // 33 ms frames do not all become 30 and the whole keeps its length.
+    auto clock = std::make_shared<EditedClock>(1.0);
+    return [&canvas, clock](QImage& frame, int& delay) {
+        while (!canvas.wrapped()) {
+            const int ms = canvas.advance();
+            // advance() steps onto the first frame again after the last; that pass is not ours.
+            if (canvas.wrapped()) return false;
+            delay = clock->delayFor(ms);
+            // Shorter than a hundredth so far: the next frame shows instead, as it would have.
+            if (delay <= 0) continue;
+            frame = ImageView(canvas.canvas());
+            return true;
+        }
+        return false;
     };
 }
 

@@ -9,6 +9,7 @@
 #include "export/pam_writer.h"
 #include "export/png_writer.h"
 #include "export/webp_writer.h"
+#include "video/clip_opening.h"
 
 namespace qc {
 namespace {
@@ -45,6 +46,27 @@ Result<Bytes> WriteGif(const PixelView& pixels, bool, int) {
     QC_TRY(encoder->addFrame(pixels, {}, 0));
     QC_TRY(encoder->finish());
     return gif;
+}
+
+// A still meme as a clip: the picture shown for a second, a clip players show at all.
+Result<Bytes> WriteStillClip(const PixelView& pixels, ClipCoding coding) {
+    ClipWriteOptions options;
+    options.coding = coding;
+    options.width = pixels.width;
+    options.height = pixels.height;
+    options.framesPerSecond = 1;
+    auto writer = OpenClipWriter(options);
+    QC_TRY(writer);
+    QC_TRY((*writer)->write(pixels, 0, 1000));
+    return (*writer)->finish();
+}
+
+Result<Bytes> WriteMp4(const PixelView& pixels, bool, int) {
+    return WriteStillClip(pixels, ClipCoding::H264Mp4);
+}
+
+Result<Bytes> WriteWebm(const PixelView& pixels, bool, int) {
+    return WriteStillClip(pixels, ClipCoding::Vp9Webm);
 }
 
 constexpr unsigned kEverywhere = kRenderOutput | kDecodeOutput | kSaveAsOutput;
@@ -105,6 +127,24 @@ constexpr OutputFormatRow kRows[] = {
      kDecodeOutput,
      0,
      WritePam},
+    {OutputFormat::Mp4,
+     "MP4",
+     {".mp4", ""},
+     "video/mp4",
+     "MP4 视频",
+     true,
+     kRenderOutput,
+     0,
+     WriteMp4},
+    {OutputFormat::WebM,
+     "WebM",
+     {".webm", ""},
+     "video/webm",
+     "WebM 视频",
+     true,
+     kRenderOutput,
+     0,
+     WriteWebm},
 };
 
 }  // namespace

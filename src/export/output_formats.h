@@ -11,7 +11,7 @@
 
 namespace qc {
 
-enum class OutputFormat { Png, Jpeg, Gif, Bmp, WebP, Pam };
+enum class OutputFormat { Png, Jpeg, Gif, Bmp, WebP, Pam, Mp4, WebM };
 
 // Where a format is offered: each writer of files names the rows it takes, so a new format is
 // one row here rather than another list of extensions somewhere else.

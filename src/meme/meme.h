@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "meme/caption_style.h"
+#include "meme/timeline_edit.h"
 #include "meme/zoom_rule.h"
 #include "picture/formats/decoded_picture.h"
 
@@ -24,6 +25,8 @@ struct ShownPicture {
     QByteArray bytes;
     DecodedPicture picture;
     QImage source;  // opaque: alpha already blended over the box's background
+    // How an animation's frames are played out (cut, speed, order); a still ignores it.
+    TimelineEdit timeline;
 
     // The same picture, not merely equal pixels: comparing 24 MP pixel by pixel would cost more
     // than the undo step it decides on.
@@ -119,8 +122,8 @@ struct Meme {
 // Whether two memes give the same copy or save: the picture, the box and every layer. Which
 // layer is current, the zoom step and the frame on show are no part of what goes out.
 inline bool SameLook(const Meme& a, const Meme& b) {
-    return a.picture.sameAs(b.picture) && a.box == b.box && a.background == b.background &&
-           a.layers == b.layers;
+    return a.picture.sameAs(b.picture) && a.picture.timeline == b.picture.timeline &&
+           a.box == b.box && a.background == b.background && a.layers == b.layers;
 }
 
 // Whether an edit changed the meme at all: what goes out, and what the next edit works from.

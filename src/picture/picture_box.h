@@ -41,7 +41,7 @@ class PictureBox : public QWidget {
 
     // The picture as it stands, and one kept earlier put back as it was (a GIF plays again from
     // its first frame); neither reads nor decodes anything.
-    ShownPicture shownPicture() const { return {m_bytes, m_picture, m_source}; }
+    ShownPicture shownPicture() const { return {m_bytes, m_picture, m_source, {}}; }
     void showPicture(const ShownPicture& shown);
 
     // Geometry writes, clamped: left/top to −32627..32627, width/height to 0..32627.

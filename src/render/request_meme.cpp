@@ -243,7 +243,7 @@ class MemeBuilder {
 
   private:
     void assign(const QByteArray& bytes, DecodedPicture decoded) {
-        m_meme.picture = ShownPicture{bytes, std::move(decoded), {}};
+        m_meme.picture = ShownPicture{bytes, std::move(decoded), {}, {}};
         if (!m_meme.picture.picture.image.isNull()) {
             auto drawable = OpaqueOver(m_meme.picture.picture, kButtonFace.rgb() & 0xFFFFFF);
             if (drawable) m_meme.picture.source = ImageView(*drawable);

@@ -10,15 +10,17 @@ target_link_libraries(quipcanvas_cli_usage PUBLIC project_options)
 # The meme itself is built by quipcanvas_render, which `serve` shares.
 add_library(quipcanvas_cli_render STATIC
     cli_application.cpp
+    cli_clip_picture.cpp
     cli_render.cpp
     cli_render_gif.cpp
     cli_serve.cpp
 )
-qc_layer_headers(quipcanvas_cli_render cli_application.h cli_numbers.h cli_render.h cli_render_gif.h cli_serve.h)
+qc_layer_headers(quipcanvas_cli_render cli_application.h cli_clip_picture.h cli_numbers.h cli_render.h
+    cli_render_gif.h cli_serve.h)
 target_link_libraries(quipcanvas_cli_render
     PUBLIC quipcanvas_cli_usage quipcanvas_render quipcanvas_meme quipcanvas_base
     PRIVATE quipcanvas_serve quipcanvas_export quipcanvas_template_catalog quipcanvas_formats
-            quipcanvas_convert quipcanvas_base_qt)
+            quipcanvas_convert quipcanvas_base_qt quipcanvas_clip_opening)
 
 add_executable(quipcanvas-cli cli_main.cpp)
 target_link_libraries(quipcanvas-cli PRIVATE quipcanvas_cli_render quipcanvas_base

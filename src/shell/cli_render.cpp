@@ -16,15 +16,19 @@
 #include "base/save_file.h"
 #include "export/output_formats.h"
 #include "export/snapshot.h"
+#include "picture/formats/animation.h"
 #include "picture/formats/gif_frame_stream.h"
 #include "picture/formats/picture_decoder.h"
+#include "picture/formats/picture_kind.h"
 #include "picture/template_catalog.h"
 #include "picture/template_face_slots.h"
 #include "render/request_meme.h"
 #include "shell/cli_application.h"
+#include "shell/cli_clip_picture.h"
 #include "shell/cli_numbers.h"
 #include "shell/cli_render_gif.h"
 #include "shell/cli_usage.h"
+#include "video/video_errors.h"
 
 namespace qc {
 namespace {
@@ -114,6 +118,20 @@ std::optional<QColor> Colour(std::string_view text) {
     return QColor(QRgb(rgb));
 }
 
+// "START,END" in seconds, decimals allowed, into ms: 0 <= START < END.
+Result<std::pair<std::int64_t, std::int64_t>> ParseTrim(std::string_view text) {
+    const auto comma = text.find(',');
+    const auto start =
+        comma == std::string_view::npos ? std::nullopt : DecimalNumber(text.substr(0, comma));
+    const auto end = start ? DecimalNumber(text.substr(comma + 1)) : std::nullopt;
+    if (!start || !end) return Fail("must be START,END in seconds, such as 1.0,2.5");
+    const auto startMs = std::llround(*start * 1000);
+    const auto endMs = std::llround(*end * 1000);
+    if (startMs < 0) return Fail("START must be 0 or more");
+    if (endMs <= startMs) return Fail("END must come after START");
+    return std::pair<std::int64_t, std::int64_t>(startMs, endMs);
+}
+
 Error Bad(const std::string& option, const std::string& what) {
     return Fail(option + ": " + what);
 }
@@ -148,6 +166,50 @@ Result<RenderPicture> ReadPicture(const std::string& path) {
     return picture;
 }
 
+// The picture to draw on, as ReadPicture reads it, or a video clip read as an animation of its
+// frames within the timeline's cut, so a long clip's frames outside it are never held.
+struct MainPicture {
+    RenderPicture picture;
+    std::int64_t offsetMs = 0;   // where in the file the picture's time starts
+    std::int64_t lengthMs = -1;  // the whole file's length when it moves and that is known
+};
+
+Result<MainPicture> ReadMainPicture(const std::string& path, const TimelineEdit& timeline) {
+    auto bytes = ReadWholeFile(path);
+    if (!bytes) return Fail(path + ": " + bytes.error());
+    MainPicture main;
+    main.picture.bytes =
+        QByteArray(reinterpret_cast<const char*>(bytes->data()), qsizetype(bytes->size()));
+    if (DetectPictureKind(*bytes) == PictureKind::None) {
+        auto clip = ReadClipPicture(std::move(bytes.value()), timeline.startMs, timeline.endMs);
+        if (!clip) {
+            if (clip.errorKind() == VideoError::NotAClip)
+                return Fail(path + ": not a picture or video clip this program reads");
+            return Fail(path + ": " + clip.error());
+        }
+        main.picture.decoded = std::move(clip->decoded);
+        main.offsetMs = clip->offsetMs;
+        main.lengthMs = clip->clipMs;
+        return main;
+    }
+    auto decoded = DecodePicture(*bytes);
+    if (!decoded) return Fail(path + ": " + decoded.error());
+    main.picture.decoded = std::move(decoded.value());
+    if (const auto& animation = main.picture.decoded.animation;
+        animation && main.picture.decoded.framesInFile == 0) {
+        main.lengthMs = 0;
+        for (const AnimationFrame& frame : animation->frames()) main.lengthMs += frame.delayMs();
+    }
+    return main;
+}
+
+// "2.50 s"
+std::string Seconds(std::int64_t ms) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f s", double(ms) / 1000);
+    return text;
+}
+
 }  // namespace
 
 Result<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args) {
@@ -174,11 +236,19 @@ Result<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args) {
             look().shadow = true;
             continue;
         }
+        if (option == "--reverse" || option == "--pingpong") {
+            const auto order = option == "--reverse" ? TimelineEdit::Order::Reverse
+                                                     : TimelineEdit::Order::PingPong;
+            if (o.timeline.order != TimelineEdit::Order::Forward && o.timeline.order != order)
+                return Fail("--reverse and --pingpong exclude each other");
+            o.timeline.order = order;
+            continue;
+        }
         static constexpr std::string_view kTaking[] = {
-            "--template", "--picture", "--caption",       "--top",  "--bottom",
-            "--color",    "--size",    "--font",          "--box",  "--at",
-            "--zoom",     "--outline", "--outline-width", "--crop", "--rotate",
-            "--flip",     "--sticker", "--face",          "-o"};
+            "--template",      "--picture", "--caption", "--top",  "--bottom",  "--color",
+            "--size",          "--font",    "--box",     "--at",   "--zoom",    "--outline",
+            "--outline-width", "--crop",    "--rotate",  "--flip", "--sticker", "--face",
+            "--trim",          "--speed",   "-o"};
         if (std::find(std::begin(kTaking), std::end(kTaking), option) == std::end(kTaking) &&
             !IsGifOption(option))
             return Fail("unknown option '" + option + "'");
@@ -268,6 +338,16 @@ Result<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args) {
             crop.width = (*numbers)[2];
             crop.height = (*numbers)[3];
             o.pictureEdits.push_back(crop);
+        } else if (option == "--trim") {
+            auto trim = ParseTrim(value);
+            if (!trim) return Bad(option, trim.error());
+            o.timeline.startMs = trim->first;
+            o.timeline.endMs = trim->second;
+        } else if (option == "--speed") {
+            const auto speed = DecimalNumber(value);
+            if (!speed || *speed < TimelineEdit::kMinSpeed || *speed > TimelineEdit::kMaxSpeed)
+                return Bad(option, "must be 0.25..4 (times the picture's own speed)");
+            o.timeline.speed = *speed;
         } else if (option == "--zoom") {
             const auto n = WholeNumber(value);
             if (!n || std::abs(*n) > kMaxZoomSteps) return Bad(option, "must be -100..100 steps");
@@ -293,6 +373,14 @@ Result<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args) {
     const OutputFormatRow* out = OutputFormatForName(o.output, kRenderOutput);
     if (o.gif.any() && (!out || out->format != OutputFormat::Gif))
         return Fail("--quality, --max-bytes, --max-side and --fps need an OUT ending in .gif");
+    if (!o.timeline.changesNothing()) {
+        if (!out || !out->animates)
+            return Fail(
+                "--trim, --speed, --reverse and --pingpong need an OUT ending in .gif, .webp, "
+                ".mp4 or .webm");
+        if (!o.picturePath)
+            return Fail("--trim, --speed, --reverse and --pingpong need a --picture that moves");
+    }
     return o;
 }
 
@@ -320,9 +408,21 @@ int RunRender(int argc, char** argv) {
             }
         }
         if (!picture) {
-            auto read = ReadPicture(path);
+            auto read = ReadMainPicture(path, options->timeline);
             if (!read) return Failure(read.error());
-            picture = std::move(read.value());
+            TimelineEdit& timeline = options->timeline;
+            const std::int64_t length = read->lengthMs;
+            if (length >= 0 && (timeline.startMs >= length || timeline.endMs > length))
+                return UsageError("--trim: " + Seconds(timeline.startMs) + " to " +
+                                  Seconds(timeline.endMs) + " lies outside " + path + ", which " +
+                                  "lasts " + Seconds(length));
+            if (!timeline.changesNothing() && !read->picture.decoded.animation)
+                return UsageError(path + ": the picture does not move, so it has nothing to " +
+                                  "trim, speed up or play backwards");
+            // The clip's frames start at the cut, so the cut counts from there.
+            timeline.startMs = std::max<std::int64_t>(timeline.startMs - read->offsetMs, 0);
+            if (timeline.endMs >= 0) timeline.endMs -= read->offsetMs;
+            picture = std::move(read->picture);
         }
     }
 
@@ -345,7 +445,9 @@ int RunRender(int argc, char** argv) {
 
     auto meme = RenderMemeOf(*options, picture ? &*picture : nullptr, nullptr, stickers, faces);
     if (!meme) return Failure(meme.error());
-    if (RendersAnimation(*options)) return RenderGif(*meme, *options, stream ? &*stream : nullptr);
+    meme->picture.timeline = options->timeline;
+    if (RendersAnimation(*options, *meme))
+        return RenderGif(*meme, *options, stream ? &*stream : nullptr);
 
     auto pixels = CaptureMemePixels(*meme);
     if (!pixels) return Failure(pixels.error());

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/result.h"
+#include "meme/timeline_edit.h"
 #include "render/gif_settings.h"
 #include "render/render_request.h"
 
@@ -16,7 +17,9 @@ struct RenderOptions : MemeRequest {
     std::optional<std::string> picturePath;
     std::string output;
     GifRenderSettings gif;  // only with an output ending in .gif
-    bool help = false;      // --help: print the usage and draw nothing
+    // --trim, --speed, --reverse, --pingpong: how the picture's frames play, in its own time.
+    TimelineEdit timeline;
+    bool help = false;  // --help: print the usage and draw nothing
 };
 
 // The options after the word "render"; the error is a one-line reason.

@@ -12,6 +12,8 @@
 #include "base/file_reading.h"
 #include "base/save_file.h"
 #include "export/caption_frame.h"
+#include "export/edited_frames.h"
+#include "export/meme_clip.h"
 #include "export/meme_gif.h"
 #include "export/meme_webp.h"
 #include "export/output_formats.h"
@@ -89,6 +91,24 @@ Result<void> WriteWebp(const std::string& output, const MemeLayers& layers, int 
     return {};
 }
 
+// A clip is encoded whole in the video plugin, which hands back its bytes once every frame was
+// had; then the file takes its name.
+Result<void> WriteClip(const std::string& output, const MemeLayers& layers,
+                       const NextMemeFrame& next, const std::function<Result<void>()>& whole,
+                       ClipCoding coding) {
+    auto file = AtomicFileWriter::CreateReplacing(output);
+    QC_TRY(file);
+    ClipTrial trial;
+    trial.coding = coding;
+    auto clip = EncodeMemeClip(layers, next, trial);
+    QC_TRY(clip);
+    QC_TRY(whole());
+    QC_TRY(file->write(*clip));
+    auto committed = file->commit(true);
+    QC_TRY(committed);
+    return {};
+}
+
 OutputFormat OutputOf(const RenderOptions& options) {
     const OutputFormatRow* row = OutputFormatForName(options.output, kRenderOutput);
     return row ? row->format : OutputFormat::Png;
@@ -112,17 +132,22 @@ bool PictureAnimates(const std::string& path) {
 
 bool StreamsGifPicture(const RenderOptions& options) {
     const OutputFormat out = OutputOf(options);
-    // A changed picture is drawn from its changed frames, which only a whole read gives.
+    // A changed picture is drawn from its changed frames, which only a whole read gives; a
+    // timeline edit is checked against the whole animation's length first.
     return options.picturePath && options.pictureEdits.empty() &&
+           options.timeline.changesNothing() &&
            (out == OutputFormat::Gif || out == OutputFormat::WebP) &&
            IsGifFile(*options.picturePath);
 }
 
-bool RendersAnimation(const RenderOptions& options) {
+bool RendersAnimation(const RenderOptions& options, const Meme& meme) {
     const OutputFormat out = OutputOf(options);
     if (out == OutputFormat::Gif) return true;
-    if (out != OutputFormat::WebP) return false;
-    if (options.picturePath && PictureAnimates(*options.picturePath)) return true;
+    if (out != OutputFormat::WebP && out != OutputFormat::Mp4 && out != OutputFormat::WebM)
+        return false;
+    if (meme.picture.picture.animation ||
+        (options.picturePath && PictureAnimates(*options.picturePath)))
+        return true;
     return std::any_of(options.stickers.begin(), options.stickers.end(),
                        [](const StickerRequest& sticker) { return PictureAnimates(sticker.path); });
 }
@@ -160,25 +185,35 @@ int RenderGif(const Meme& meme, const RenderOptions& options, GifFrameStream* st
     const auto withStickers = [stickers](NextMemeFrame picture) {
         return stickers ? stickers->over(std::move(picture)) : picture;
     };
-    // The frames from the first, once per encode: a fit to a size encodes more than once.
+    // The picture's frames from the first, once per encode: a fit to a size encodes more than
+    // once.
     int passes = 0;
-    const auto restart = [&]() -> Result<NextMemeFrame> {
+    const auto pictureFrames = [&]() -> Result<NextMemeFrame> {
         if (stream) {
             if (passes++ > 0) {
                 auto again = OpenGifPicture(*options.picturePath);
                 QC_TRY(again);
                 *stream = std::move(again.value());
             }
-            return withStickers(FramesOf(*stream));
+            return FramesOf(*stream);
         }
         if (animation) {
             // An animated WebP: its frames are already decoded, played as the window plays them.
             auto created = AnimationCanvas::Create(animation, background);
             if (!created) return created.failure();
             canvas.emplace(std::move(created.value()));
-            return withStickers(FramesOf(*canvas));
+            return FramesOf(*canvas);
         }
-        return stickers ? stickers->overStill(*still) : OnlyFrame(*still);
+        return OnlyFrame(*still);
+    };
+    // The stickers follow the picture as it is cut and played; over a still one, their own time.
+    const auto restart = [&]() -> Result<NextMemeFrame> {
+        if (still && stickers) return stickers->overStill(*still);
+        auto frames = pictureFrames();
+        QC_TRY(frames);
+        auto played = EditedFramesOf(std::move(frames.value()), meme.picture.timeline);
+        QC_TRY(played);
+        return withStickers(std::move(played.value()));
     };
     const auto whole = [&]() -> Result<void> {
         if (stickers) QC_TRY(stickers->checkWhole());
@@ -201,8 +236,13 @@ int RenderGif(const Meme& meme, const RenderOptions& options, GifFrameStream* st
     }
     auto next = restart();
     if (!next) return Failure(next.error());
-    const auto written = webp ? WriteWebp(options.output, *layers, loop, *next, whole)
-                              : WriteGif(options.output, *layers, loop, *next, whole, start);
+    const OutputFormat out = OutputOf(options);
+    const auto written = out == OutputFormat::Mp4
+                             ? WriteClip(options.output, *layers, *next, whole, ClipCoding::H264Mp4)
+                         : out == OutputFormat::WebM
+                             ? WriteClip(options.output, *layers, *next, whole, ClipCoding::Vp9Webm)
+                         : webp ? WriteWebp(options.output, *layers, loop, *next, whole)
+                                : WriteGif(options.output, *layers, loop, *next, whole, start);
     if (!written) return Failure(options.output + ": " + written.error());
     return kExitOk;
 }

@@ -23,7 +23,7 @@ constexpr std::array<std::string_view, 2> kDecodeExamples = {
     "quipcanvas-cli decode icon.ico icon.pam",
 };
 
-constexpr std::array<CliOption, 26> kRenderOptions = {{
+constexpr std::array<CliOption, 30> kRenderOptions = {{
     {"--template N", "Shows template N (0..37, in the order of the template list)."},
     {"--picture FILE",
      "Shows the picture in FILE at its own size, as dropping the file on the picture area "
@@ -82,10 +82,24 @@ constexpr std::array<CliOption, 26> kRenderOptions = {{
     {"--zoom N",
      "Zooms the picture N steps of a tenth: in when positive, out when negative, "
      "-100..100."},
+    {"--trim START,END",
+     "Keeps the stretch of a moving picture or video clip from START to END seconds (decimals "
+     "allowed: 1.0,2.5); a frame partly inside is kept for its part inside. Refused when it "
+     "lies outside the picture."},
+    {"--speed X",
+     "Plays a moving picture or clip X times as fast, 0.25..4; the time of frames too short to "
+     "show goes to the next one."},
+    {"--reverse", "Plays a moving picture or clip backwards."},
+    {"--pingpong",
+     "Plays a moving picture or clip forward, then backwards, without showing either end twice. "
+     "--trim, --speed, --reverse and --pingpong need an OUT that moves (.gif, .webp, .mp4, "
+     ".webm)."},
     {"-o OUT",
      "The file to write: a PNG when OUT ends in .png, a JPEG as 保存到桌面 saves when it ends "
      "in .jpg, a BMP when it ends in .bmp, a GIF when it ends in .gif (animated when the "
-     "picture is), a WebP when it ends in .webp (animated when the picture is). Required."},
+     "picture is), a WebP when it ends in .webp (animated when the picture is), an H.264 MP4 "
+     "or a VP9 WebM video when it ends in .mp4 or .webm (a still picture shows for one "
+     "second). Required."},
     {"--quality N",
      "For a GIF: 1..100, how close its colours stay to the picture's (85 unless given; 100 "
      "keeps every colour the palette holds exactly, lower gives smaller files)."},
@@ -100,7 +114,7 @@ constexpr std::array<CliOption, 26> kRenderOptions = {{
     {"--help, -h", "Prints this usage and exits."},
 }};
 
-constexpr std::array<std::string_view, 10> kRenderExamples = {
+constexpr std::array<std::string_view, 12> kRenderExamples = {
     "quipcanvas-cli render --template 27 --caption 测试 -o out.png",
     "quipcanvas-cli render --picture photo.jpg --caption 你好 --color '#ff0000' -o meme.jpg",
     "quipcanvas-cli render --template 0 --zoom -3 --caption '' -o small.bmp",
@@ -112,6 +126,8 @@ constexpr std::array<std::string_view, 10> kRenderExamples = {
     "quipcanvas-cli render --picture photo.jpg --crop 0,0,800,600 --rotate 90 --top 好 -o "
     "turned.png",
     "quipcanvas-cli render --picture cat.gif --caption 测试 --max-bytes 1000000 -o wechat.gif",
+    "quipcanvas-cli render --picture clip.mp4 --trim 1.0,2.5 --speed 2 --top 快 -o fast.gif",
+    "quipcanvas-cli render --picture cat.gif --pingpong -o back-and-forth.mp4",
     "quipcanvas-cli render --template 27 --size 30 --caption 左边 --color '#ff0000' --at 0,340 "
     "--box 200x60 --caption 右边 --color '#0000ff' --at 200,340 --box 200x60 -o two.png",
 };
@@ -156,9 +172,11 @@ constexpr std::array<CliCommand, 4> kCommands = {{
      "[--outline '#RRGGBB'] [--outline-width N] [--shadow] [--box WxH] [--at X,Y] "
      "[--sticker FILE[@X,Y[,W[,ANGLE]]]]... [--face FILE] [--crop X,Y,W,H] [--rotate DEGREES] "
      "[--flip h|v]... [--zoom N] "
-     "[--quality N] [--max-bytes N] [--max-side N] [--fps N] -o OUT",
-     "Draws a template or picture file with its captions as the window shows them, to OUT "
-     "(.jpg, .png, .bmp, .gif or .webp; an animated picture gives an animated GIF or WebP). "
+     "[--quality N] [--max-bytes N] [--max-side N] [--fps N] [--trim START,END] [--speed X] "
+     "[--reverse|--pingpong] -o OUT",
+     "Draws a template, picture file or video clip with its captions as the window shows them, "
+     "to OUT (.jpg, .png, .bmp, .gif, .webp, .mp4 or .webm; an animated picture or a clip "
+     "gives an animated GIF or WebP, or a video). "
      "Captions stack in "
      "the order given. The styling options after a --caption style that caption alone; the "
      "others style every caption.",

@@ -4,6 +4,7 @@
 
 #include "base/result.h"
 #include "video/clip.h"
+#include "video/clip_writer.h"
 
 namespace qc {
 
@@ -13,5 +14,8 @@ namespace qc {
 // their start together. Fails as ClipReader::Open does, or with VideoError::VideoUnavailable
 // when the plugin is missing or from another build. Safe from any thread.
 Result<std::unique_ptr<Clip>> OpenClip(ClipBytes bytes, const ClipOpenOptions& options = {});
+
+// Starts writing a clip through the same plugin (see ClipEncoder). Safe from any thread.
+Result<std::unique_ptr<ClipWriter>> OpenClipWriter(const ClipWriteOptions& options);
 
 }  // namespace qc

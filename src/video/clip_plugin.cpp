@@ -1,5 +1,7 @@
-// The video plugin: ClipReader behind the Clip interface, for OpenClip to load.
+// The video plugin: ClipReader behind the Clip interface and ClipEncoder behind ClipWriter, for
+// OpenClip and OpenClipWriter to load.
 #include "video/clip.h"
+#include "video/clip_encoder.h"
 #include "video/clip_reader.h"
 
 namespace qc {
@@ -27,4 +29,9 @@ QC_OPEN_CLIP_ENTRY(qc::ClipBytes bytes, const qc::ClipOpenOptions& options) {
     auto reader = qc::ClipReader::Open(std::move(bytes), options);
     if (!reader) return reader.failure();
     return std::unique_ptr<qc::Clip>(std::make_unique<qc::ReaderClip>(std::move(reader).value()));
+}
+
+extern "C" __attribute__((visibility("default"))) qc::Result<std::unique_ptr<qc::ClipWriter>>
+QC_OPEN_CLIP_WRITER_ENTRY(const qc::ClipWriteOptions& options) {
+    return qc::OpenClipEncoder(options);
 }

@@ -14,6 +14,7 @@ const char* VideoFailureText(ErrorKind kind) {
         {VideoError::ClipDamaged, "视频文件已损坏,无法读取"},
         {VideoError::ClipTooLong, "视频超过 60 秒"},
         {VideoError::VideoUnavailable, "无法载入视频组件,请重新安装本程序"},
+        {VideoError::EncodingFailed, "视频编码失败"},
     };
     for (const KindText& row : kTexts)
         if (row.kind == kind) return row.text;

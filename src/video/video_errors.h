@@ -19,6 +19,8 @@ inline constexpr ErrorKind ClipDamaged{131};
 inline constexpr ErrorKind ClipTooLong{132};
 // The video plugin is missing, or left from another build (see OpenClip).
 inline constexpr ErrorKind VideoUnavailable{133};
+// Writing a clip failed inside the encoder or its muxer (not a disk failure, which has its own).
+inline constexpr ErrorKind EncodingFailed{134};
 }  // namespace VideoError
 
 // The reason a person reads for one of the kinds above, in UTF-8 Chinese; nullptr for a kind

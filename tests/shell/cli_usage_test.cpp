@@ -52,7 +52,11 @@ TEST(CliUsage, EveryDocumentedRenderOptionIsAccepted) {
                                                         {"--rotate", "270"},
                                                         {"--flip", "v"},
                                                         {"--sticker", "a.png@1,2,30,-12.5"},
-                                                        {"--face", "a.png"}};
+                                                        {"--face", "a.png"},
+                                                        {"--trim", "0.5,1.25"},
+                                                        {"--speed", "0.25"},
+                                                        {"--reverse", ""},
+                                                        {"--pingpong", ""}};
     const CliCommand* render = FindCliCommand("render");
     ASSERT_NE(render, nullptr);
     for (const CliOption& option : render->options) {
@@ -63,9 +67,12 @@ TEST(CliUsage, EveryDocumentedRenderOptionIsAccepted) {
             if (!sample->second.empty()) args.push_back(sample->second);
             // A face needs a template with a slot for it.
             if (name == "--face") args.insert(args.end(), {"--template", "27"});
-            // The GIF options need a GIF to write.
+            // The GIF options need a GIF to write; a clip's edits a moving picture and output.
+            const bool timeline = name == "--trim" || name == "--speed" || name == "--reverse" ||
+                                  name == "--pingpong";
+            if (timeline) args.insert(args.end(), {"--picture", "a.mp4"});
             if (name != "-o")
-                args.insert(args.end(), {"-o", IsGifOption(name) ? "x.gif" : "x.png"});
+                args.insert(args.end(), {"-o", IsGifOption(name) || timeline ? "x.gif" : "x.png"});
             const auto parsed = ParseRenderOptions(args);
             EXPECT_TRUE(parsed) << name << ": " << parsed.error();
         }

@@ -99,6 +99,14 @@ const std::vector<ClipRecipe>& CodingRecipes() {
     return recipes;
 }
 
+std::string RunOutput(const std::string& command) {
+    return Run(command);
+}
+
+std::string ScratchPath(const std::string& name) {
+    return Folder().path(name);
+}
+
 MadeClip MakeClipWith(const std::string& name, const std::string& arguments) {
     MadeClip clip;
     clip.path = Folder().path(name);

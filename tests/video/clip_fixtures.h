@@ -53,6 +53,11 @@ std::vector<ProbedFrame> ProbeFrames(const std::string& path);
 std::vector<std::vector<std::uint32_t>> FfmpegFrames(const std::string& path, int width,
                                                      int height);
 
+// What a shell command prints on standard output.
+std::string RunOutput(const std::string& command);
+// A file name in the clips' scratch folder, removed with it.
+std::string ScratchPath(const std::string& name);
+
 // Whether this ffmpeg has an encoder of that name.
 bool HasEncoder(const std::string& name);
 
