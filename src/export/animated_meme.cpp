@@ -79,7 +79,7 @@ Result<AnimatedMeme> AnimatedMemeOf(const Meme& meme) {
     if (!ShowsAnimation(meme)) return Fail("the picture is not animated");
     auto layers = MemeLayersOf(meme);
     QC_TRY(layers);
-    AnimatedMeme animated{{}, nullptr, std::move(layers.value()), 0, nullptr};
+    AnimatedMeme animated{{}, nullptr, std::move(layers.value()), 0, nullptr, {}};
     if (!AnimatedStickerLayers(meme).empty()) animated.playing = std::make_shared<const Meme>(meme);
     const auto& animation = meme.picture.picture.animation;
     if (!animation) {

@@ -22,6 +22,7 @@
 #include "export/test_window.h"
 #include "face/face_menu.h"
 #include "face/face_view.h"
+#include "picture/crop_overlay.h"
 #include "picture/drop_target.h"
 #include "picture/picture_menu.h"
 #include "shell/meme_history.h"
@@ -255,9 +256,22 @@ TEST(MemeHistory, EachActionUndoesToTheStateBeforeAndRedoesToTheStateAfter) {
          }},
         {"sticker opacity",
          [](TestWindow& w, const QTemporaryDir&) { PickStickerItem(w, QStringLiteral("25%")); }},
+        {"sticker to the bottom",
+         [](TestWindow& w, const QTemporaryDir&) {
+             PickStickerItem(w, QStringLiteral("置于底层"));
+         }},
         {"delete sticker",
          [](TestWindow& w, const QTemporaryDir&) {
              PickStickerItem(w, QStringLiteral("删除贴图"));
+         }},
+        {"crop",
+         [](TestWindow& w, const QTemporaryDir&) {
+             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+             w.ui().picture.menu->cropAction()->trigger();
+             auto* overlay = w.window.findChild<CropOverlay*>();
+             ASSERT_NE(overlay, nullptr);
+             // As Enter or a double-click on a drawn rectangle applies it.
+             emit overlay->applied(QRect(10, 8, 120, 90));
          }},
         {"panda head",
          [](TestWindow& w, const QTemporaryDir&) {
