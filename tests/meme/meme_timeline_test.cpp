@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-
 #include "meme/meme_timeline.h"
 
 namespace qc {
