@@ -21,7 +21,8 @@ namespace {
 
 // The window shown with a 3000 × 3000 picture at its own size, as a dropped photo is shown.
 struct LargePictureWindow {
-    LargePictureWindow();
+    // The picture in a box `side` pixels square: 3000 shows it at its own size.
+    explicit LargePictureWindow(int side = 3000);
     WindowParts& ui() { return window.parts(); }
 
     QApplication& app = App();  // before any widget
@@ -29,7 +30,7 @@ struct LargePictureWindow {
     MainWindow window{program};
 };
 
-LargePictureWindow::LargePictureWindow() {
+LargePictureWindow::LargePictureWindow(int side) {
     PictureBox& box = *ui().picture.box;
     Bitmap bitmap = Bitmap::Create(3000, 3000).value();
     for (int y = 0; y < 3000; ++y)
@@ -39,8 +40,8 @@ LargePictureWindow::LargePictureWindow() {
     picture.kind = PictureKind::Bmp;
     picture.image = std::move(bitmap);
     box.assignDecoded(QByteArray(), std::move(picture));
-    box.setBoxWidth(3000);
-    box.setBoxHeight(3000);
+    box.setBoxWidth(side);
+    box.setBoxHeight(side);
     window.show();
     while (!window.windowHandle()->isExposed()) QApplication::processEvents();
 }
@@ -64,8 +65,10 @@ StickerLayer Sticker() {
 
 // A turned sticker dragged 3 px back and forth over the picture, each step repainted at once:
 // the window beneath its old and new places, the picture box and the sticker with its handles.
+// The second argument is the box's side: 3000 shows the picture at its own size, 400 fitted as
+// the caption benchmark shows it.
 void BM_StickerMoveOverLargePicture(benchmark::State& state) {
-    LargePictureWindow shown;
+    LargePictureWindow shown(int(state.range(1)));
     MainWindow& window = shown.window;
     StickerView* view = AddSticker(shown.ui().sticker, Sticker());
     StickerLayer turned = view->layer();
@@ -87,9 +90,11 @@ void BM_StickerMoveOverLargePicture(benchmark::State& state) {
 // caption benchmark repaints its caption (the rest on the next loop, not measured); 2: the move
 // alone (its place and the shape that takes the mouse), no painting.
 BENCHMARK(BM_StickerMoveOverLargePicture)
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(2)
+    ->Args({0, 3000})
+    ->Args({1, 3000})
+    ->Args({2, 3000})
+    ->Args({0, 400})
+    ->Args({1, 400})
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
