@@ -270,7 +270,8 @@ TEST_F(FaceWindowTest, WheelZoomsShiftWheelMovesTheThresholdCtrlWheelZoomsThePic
     wheel(view, 1, Qt::ControlModifier);
     ASSERT_GT(w.box()->width(), width);
     const double scale = w.box()->width() / 400.0;
-    const FaceLayer* face = OnlyFace(w.meme());
+    const Meme grown = w.meme();  // kept while its face is read
+    const FaceLayer* face = OnlyFace(grown);
     ASSERT_NE(face, nullptr);
     EXPECT_NEAR(face->centre.x(), 200 * scale, 0.01);
     EXPECT_NEAR(face->radiusY, 96.7 * scale, 0.01);
