@@ -1,14 +1,17 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QListWidget>
 #include <QSignalBlocker>
 #include <QTest>
 #include <cstdint>
 #include <span>
+#include <variant>
 #include <vector>
 
 #include "base/bitmap.h"
+#include "meme/meme.h"
 #include "picture/formats/decoded_picture.h"
 #include "picture/list_box.h"
 #include "picture/picture_box.h"
@@ -76,6 +79,19 @@ inline Bitmap Solid(int width, int height, std::uint32_t argb) {
 
 inline std::span<const std::uint8_t> Bytes(const QByteArray& bytes) {
     return {reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())};
+}
+
+// The meme's one layer of kind `Layer` (a sticker, a face), null when it has none; more than
+// one fails the test.
+template <typename Layer>
+const Layer* OnlyLayer(const Meme& meme) {
+    const Layer* found = nullptr;
+    for (const MemeLayer& layer : meme.layers)
+        if (const auto* one = std::get_if<Layer>(&layer)) {
+            EXPECT_EQ(found, nullptr) << "more than one layer of a kind expected once";
+            found = one;
+        }
+    return found;
 }
 
 }  // namespace qc::test

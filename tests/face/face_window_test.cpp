@@ -46,13 +46,7 @@ QAction* ItemOf(QMenu* menu, const QString& text) {
 }
 
 const FaceLayer* OnlyFace(const Meme& meme) {
-    const FaceLayer* found = nullptr;
-    for (const MemeLayer& layer : meme.layers)
-        if (const auto* face = std::get_if<FaceLayer>(&layer)) {
-            EXPECT_EQ(found, nullptr) << "more than one face";
-            found = face;
-        }
-    return found;
+    return test::OnlyLayer<FaceLayer>(meme);
 }
 
 // Where a pixel's centre lies against the ellipse: below 1 inside, above 1 outside.

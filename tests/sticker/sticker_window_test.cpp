@@ -52,13 +52,7 @@ QAction* ItemOf(QMenu* menu, const QString& text) {
 }
 
 const StickerLayer* OnlySticker(const Meme& meme) {
-    const StickerLayer* found = nullptr;
-    for (const MemeLayer& layer : meme.layers)
-        if (const auto* sticker = std::get_if<StickerLayer>(&layer)) {
-            EXPECT_EQ(found, nullptr) << "more than one sticker";
-            found = sticker;
-        }
-    return found;
+    return test::OnlyLayer<StickerLayer>(meme);
 }
 
 class StickerWindowTest : public testing::Test {
