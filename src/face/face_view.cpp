@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
-#include <QTransform>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -26,10 +25,7 @@ constexpr int kRestMilliseconds = 600;  // a wheel still this long ends its undo
 QPainterPath Outline(const FaceLayer& face) {
     QPainterPath path;
     path.addEllipse(QPointF(0, 0), face.radiusX, face.radiusY);
-    QTransform t;
-    t.translate(face.centre.x(), face.centre.y());
-    t.rotate(face.angle);
-    return t.map(path);
+    return FaceTransform(face).map(path);
 }
 
 }  // namespace

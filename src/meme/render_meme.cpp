@@ -32,13 +32,6 @@ void PaintSticker(QPainter& painter, const StickerLayer& sticker) {
     painter.restore();
 }
 
-QTransform FaceTransform(const FaceLayer& face) {
-    QTransform t;
-    t.translate(face.centre.x(), face.centre.y());
-    t.rotate(face.angle);
-    return t;
-}
-
 // Grey, then a steep ramp about the threshold: the photocopied look of the panda-head faces,
 // with a few levels of ramp so edges stay smooth.
 void MakeStark(QImage& image, int threshold) {
@@ -101,6 +94,13 @@ void PaintFace(QPainter& painter, const FaceLayer& face) {
 }
 
 }  // namespace
+
+QTransform FaceTransform(const FaceLayer& face) {
+    QTransform t;
+    t.translate(face.centre.x(), face.centre.y());
+    t.rotate(face.angle);
+    return t;
+}
 
 QTransform StickerTransform(const StickerLayer& sticker) {
     const QRectF rect(sticker.rect);

@@ -45,6 +45,8 @@ void PaintMemeLayers(QPainter& painter, const Meme& meme);
 // The sticker's rect, mirrored and turned about its centre, as it is drawn: from the centred
 // frame (the rect's centre at the origin) to the box.
 QTransform StickerTransform(const StickerLayer& sticker);
+// The face slot's frame: its centre at the origin, turned with the slot, to the box.
+QTransform FaceTransform(const FaceLayer& face);
 
 // The meme at its box's size: the picture stretched to the box, then every layer over it.
 // `frame`, when given, is the animation frame to draw (at the picture's own size) instead of the
